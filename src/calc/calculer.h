@@ -1,0 +1,75 @@
+// The Calculer command: from the texts of the four fields to the result
+// message, or to the error the calculation stopped on.
+//
+// In:  the four field texts as typed (UTF-8) and the user's separators.
+// Out: either a CalcResult (flow rate in ml/h, diluent volume in ml, the dose
+//      and hourly dose as read, and the five-line message joined with CR LF,
+//      to be shown under kResultTitle), or a CalcError naming its kind and
+//      what failed: the field whose text did not convert, or the quantity
+//      whose arithmetic faulted.
+//
+// The stages run in the order the nurses' original tool ran them, because it
+// decides which error a click reports:
+//   1. S and V are read, S - V computed, checked;
+//   2. V is read again, the total volume V + (S - V) computed, checked;
+//   3. P and D are read, the flow rate (P / D) x total computed, checked;
+//   4. S and V are read again and the diluent volume S - V computed, checked.
+// The formulas are kept as written, not simplified: the total volume is
+// computed, not taken as S, so a fault or a rounding of S - V shows. No value
+// is checked against a range: zero and negative quantities pass through.
+// Throws only std::bad_alloc.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "calc/fields.h"
+#include "runtime/error_kind.h"
+#include "runtime/separators.h"
+
+namespace seringue::calc {
+
+inline constexpr std::string_view kResultTitle = "Calcul de la PIV";
+
+struct FieldTexts {
+  std::string_view dosage;
+  std::string_view volume;
+  std::string_view poso;
+  std::string_view syringe_volume;
+};
+
+struct CalcResult {
+  double flow_rate = 0.0;       // ml/h
+  double diluent_volume = 0.0;  // ml
+  double dose = 0.0;            // mg, as read from the dosage field
+  double hourly_dose = 0.0;     // mg/h, as read from the hourly-dose field
+  std::string message;          // five lines, CR LF between them
+};
+
+// The quantity a faulted arithmetic stage was computing.
+enum class Quantity {
+  FlowRate,
+  DiluentVolume,
+};
+
+struct ConversionFailure {
+  Field field;
+  std::string text;  // as typed
+};
+
+struct ArithmeticFailure {
+  Quantity quantity;
+};
+
+struct CalcError {
+  runtime::ErrorKind kind;
+  std::variant<ConversionFailure, ArithmeticFailure> cause;
+};
+
+using CalcOutcome = std::variant<CalcResult, CalcError>;
+
+[[nodiscard]] CalcOutcome calculer(const FieldTexts& texts,
+                                   runtime::Separators separators);
+
+}  // namespace seringue::calc

@@ -1,0 +1,17 @@
+#include "runtime/error_kind.h"
+
+namespace seringue::runtime {
+
+std::string_view error_text(ErrorKind kind) noexcept {
+  switch (kind) {
+    case ErrorKind::TypeMismatch:
+      return "Incompatibilité de type";
+    case ErrorKind::Overflow:
+      return "Dépassement de capacité";
+    case ErrorKind::DivisionByZero:
+      return "Division par zéro";
+  }
+  return "Erreur inconnue";
+}
+
+}  // namespace seringue::runtime

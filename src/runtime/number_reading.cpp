@@ -1,0 +1,197 @@
+#include "runtime/number_reading.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <string>
+#include <system_error>
+
+#include "runtime/utf8.h"
+
+namespace seringue::runtime {
+namespace {
+
+// Far beyond any exponent a double can take, yet far from int64 overflow when
+// a megabyte of digits is added to it.
+constexpr std::int64_t kExponentCap = 1'000'000'000'000;
+
+bool is_space_like(char32_t c) noexcept {
+  return c == U' ' || c == U'\u00A0' || c == U'\u202F';
+}
+
+bool is_digit(char32_t c) noexcept { return c >= U'0' && c <= U'9'; }
+
+// Walks the text once, writing the number in the one form std::from_chars
+// reads whatever the process locale: [-]digits[.digits][e[-]digits].
+class Scanner {
+ public:
+  Scanner(std::string_view text, Separators separators)
+      : text_(text),
+        separators_(separators),
+        grouping_is_space_(is_space_like(separators.grouping)) {
+    normalised_.reserve(text.size() + 2);
+  }
+
+  bool scan() {
+    skip_blanks();
+    scan_sign();
+    const std::size_t integer_digits = scan_integer_part();
+    if (integer_digits == 0) normalised_.push_back('0');
+    std::size_t fraction_digits = 0;
+    if (current() == separators_.decimal) {
+      advance();
+      fraction_digits = scan_fraction();
+    }
+    if (integer_digits + fraction_digits == 0) return false;
+    if (current() == U'e' || current() == U'E') {
+      advance();
+      if (!scan_exponent()) return false;
+    }
+    skip_blanks();
+    return current() == kEndOfText;
+  }
+
+  [[nodiscard]] const std::string& normalised() const { return normalised_; }
+  [[nodiscard]] bool negative() const { return negative_; }
+
+  // The power of ten just above the value's leading digit; decides whether a
+  // value out of the double range is too large or too small.
+  [[nodiscard]] std::int64_t magnitude() const {
+    const std::int64_t exponent = exponent_negative_ ? -exponent_ : exponent_;
+    if (significant_integer_digits_ > 0) {
+      return exponent + significant_integer_digits_;
+    }
+    return exponent - fraction_leading_zeros_;
+  }
+
+ private:
+  char32_t current() const noexcept { return peek_at(position_).value; }
+
+  CodePoint peek_at(std::size_t at) const noexcept {
+    return decode_utf8(text_, at);
+  }
+
+  void advance() noexcept { position_ += peek_at(position_).length; }
+
+  bool is_grouping(char32_t c) const noexcept {
+    return grouping_is_space_ ? is_space_like(c) : c == separators_.grouping;
+  }
+
+  void skip_blanks() noexcept {
+    while (is_number_blank(current())) advance();
+  }
+
+  void scan_sign() {
+    if (current() == U'+' || current() == U'-') {
+      negative_ = current() == U'-';
+      if (negative_) normalised_.push_back('-');
+      advance();
+    }
+  }
+
+  void push_integer_digit(char32_t c) {
+    if (c != U'0' || significant_integer_digits_ > 0) {
+      ++significant_integer_digits_;
+    }
+    normalised_.push_back(static_cast<char>(c));
+  }
+
+  // A grouping separator counts only when exactly three digits follow it; a
+  // separator anywhere else ends the integer part and, being neither a digit
+  // nor the decimal separator, makes the text no number.
+  bool group_follows() const noexcept {
+    std::size_t at = position_ + peek_at(position_).length;
+    for (int i = 0; i < 3; ++i) {
+      const CodePoint c = peek_at(at);
+      if (!is_digit(c.value)) return false;
+      at += c.length;
+    }
+    return !is_digit(peek_at(at).value);
+  }
+
+  std::size_t scan_integer_part() {
+    std::size_t digits = 0;
+    while (is_digit(current())) {
+      push_integer_digit(current());
+      advance();
+      ++digits;
+    }
+    if (digits == 0 || digits > 3) return digits;
+    while (is_grouping(current()) && current() != separators_.decimal &&
+           group_follows()) {
+      advance();
+      for (int i = 0; i < 3; ++i) {
+        push_integer_digit(current());
+        advance();
+      }
+      digits += 3;
+    }
+    return digits;
+  }
+
+  std::size_t scan_fraction() {
+    std::size_t digits = 0;
+    bool seen_non_zero = false;
+    normalised_.push_back('.');
+    while (is_digit(current())) {
+      seen_non_zero = seen_non_zero || current() != U'0';
+      if (!seen_non_zero) ++fraction_leading_zeros_;
+      normalised_.push_back(static_cast<char>(current()));
+      advance();
+      ++digits;
+    }
+    if (digits == 0) normalised_.pop_back();
+    return digits;
+  }
+
+  bool scan_exponent() {
+    normalised_.push_back('e');
+    if (current() == U'+' || current() == U'-') {
+      exponent_negative_ = current() == U'-';
+      if (exponent_negative_) normalised_.push_back('-');
+      advance();
+    }
+    if (!is_digit(current())) return false;
+    while (is_digit(current())) {
+      const std::int64_t digit = static_cast<std::int64_t>(current() - U'0');
+      exponent_ = std::min(exponent_ * 10 + digit, kExponentCap);
+      normalised_.push_back(static_cast<char>(current()));
+      advance();
+    }
+    return true;
+  }
+
+  std::string_view text_;
+  Separators separators_;
+  bool grouping_is_space_;
+  std::size_t position_ = 0;
+  std::string normalised_;
+  bool negative_ = false;
+  std::int64_t significant_integer_digits_ = 0;
+  std::int64_t fraction_leading_zeros_ = 0;
+  std::int64_t exponent_ = 0;
+  bool exponent_negative_ = false;
+};
+
+}  // namespace
+
+NumberReading read_locale_number(std::string_view text,
+                                 Separators separators) noexcept {
+  Scanner scanner(text, separators);
+  if (!scanner.scan()) return {0.0, ErrorKind::TypeMismatch};
+
+  const std::string& normalised = scanner.normalised();
+  double value = 0.0;
+  const auto [end, status] = std::from_chars(
+      normalised.data(), normalised.data() + normalised.size(), value);
+  if (status == std::errc::result_out_of_range) {
+    if (scanner.magnitude() > 0) return {0.0, ErrorKind::Overflow};
+    return {scanner.negative() ? -0.0 : 0.0, std::nullopt};
+  }
+  if (status != std::errc{} || end != normalised.data() + normalised.size()) {
+    return {0.0, ErrorKind::TypeMismatch};
+  }
+  return {value, std::nullopt};
+}
+
+}  // namespace seringue::runtime

@@ -1,0 +1,35 @@
+// UTF-8, the encoding of every text the window hands down and gets back.
+//
+// decode_utf8: the code point starting at byte `at`, with its length in bytes;
+//   kEndOfText at the end, kMalformed (length 1) for a byte sequence that is
+//   not UTF-8 (overlong forms and surrogates included).
+// append_utf8: appends the encoding of a code point (at most U+10FFFF).
+// is_number_blank: the blanks a typed number may be surrounded with: space,
+//   tab and no-break space.
+// All are noexcept but append_utf8, which may throw std::bad_alloc.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace seringue::runtime {
+
+inline constexpr char32_t kEndOfText = 0xFFFF'FFFE;
+inline constexpr char32_t kMalformed = 0xFFFF'FFFF;
+
+struct CodePoint {
+  char32_t value;
+  std::size_t length;
+};
+
+[[nodiscard]] CodePoint decode_utf8(std::string_view text,
+                                    std::size_t at) noexcept;
+
+void append_utf8(std::string& out, char32_t c);
+
+[[nodiscard]] constexpr bool is_number_blank(char32_t c) noexcept {
+  return c == U' ' || c == U'\t' || c == U'\u00A0';
+}
+
+}  // namespace seringue::runtime
