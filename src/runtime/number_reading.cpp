@@ -28,7 +28,8 @@ class Scanner {
   Scanner(std::string_view text, Separators separators)
       : text_(text),
         separators_(separators),
-        grouping_is_space_(is_space_like(separators.grouping)) {
+        grouping_is_space_(is_space_like(separators.grouping)),
+        current_(decode_utf8(text, 0)) {
     normalised_.reserve(text.size() + 2);
   }
 
@@ -65,13 +66,12 @@ class Scanner {
   }
 
  private:
-  char32_t current() const noexcept { return peek_at(position_).value; }
+  char32_t current() const noexcept { return current_.value; }
 
-  CodePoint peek_at(std::size_t at) const noexcept {
-    return decode_utf8(text_, at);
+  void advance() noexcept {
+    position_ += current_.length;
+    current_ = decode_utf8(text_, position_);
   }
-
-  void advance() noexcept { position_ += peek_at(position_).length; }
 
   bool is_grouping(char32_t c) const noexcept {
     return grouping_is_space_ ? is_space_like(c) : c == separators_.grouping;
@@ -100,13 +100,13 @@ class Scanner {
   // separator anywhere else ends the integer part and, being neither a digit
   // nor the decimal separator, makes the text no number.
   bool group_follows() const noexcept {
-    std::size_t at = position_ + peek_at(position_).length;
+    std::size_t at = position_ + current_.length;
     for (int i = 0; i < 3; ++i) {
-      const CodePoint c = peek_at(at);
+      const CodePoint c = decode_utf8(text_, at);
       if (!is_digit(c.value)) return false;
       at += c.length;
     }
-    return !is_digit(peek_at(at).value);
+    return !is_digit(decode_utf8(text_, at).value);
   }
 
   std::size_t scan_integer_part() {
@@ -165,6 +165,7 @@ class Scanner {
   Separators separators_;
   bool grouping_is_space_;
   std::size_t position_ = 0;
+  CodePoint current_;
   std::string normalised_;
   bool negative_ = false;
   std::int64_t significant_integer_digits_ = 0;

@@ -12,50 +12,99 @@ constexpr int kSignificantDigits = 15;
 
 // The significant digits and the decimal exponent of the leading one.
 struct Decimal {
-  std::array<char, kSignificantDigits + 2> digits{};
+  std::array<char, 24> digits{};
   int count = 0;
   int exponent = 0;
 };
 
-// Reads "d.dddde±XX" as std::to_chars writes it in scientific form, dropping
-// trailing zeros of the mantissa.
-Decimal parse_scientific(const char* first, const char* last) noexcept {
+// Reads a number as std::to_chars writes a positive double, in fixed
+// ("0.0001", "12.5") or scientific ("1.5e+20") form, keeping the significant
+// digits without leading or trailing zeros.
+Decimal parse_chars(const char* first, const char* last) noexcept {
   Decimal decimal;
+  int digits_before_point = -1;
+  int leading_zeros = 0;
+  int seen = 0;
   const char* p = first;
   for (; p != last && *p != 'e'; ++p) {
-    if (*p != '.')
-      decimal.digits[static_cast<std::size_t>(decimal.count++)] = *p;
+    if (*p == '.') {
+      digits_before_point = seen;
+      continue;
+    }
+    ++seen;
+    if (decimal.count == 0 && *p == '0') {
+      ++leading_zeros;
+      continue;
+    }
+    decimal.digits[static_cast<std::size_t>(decimal.count++)] = *p;
+  }
+  if (digits_before_point < 0) digits_before_point = seen;
+  int exponent = 0;
+  if (p != last) {
+    ++p;  // 'e'
+    const bool negative = *p == '-';
+    for (++p; p != last; ++p) exponent = exponent * 10 + (*p - '0');
+    if (negative) exponent = -exponent;
+  }
+  decimal.exponent = digits_before_point - leading_zeros - 1 + exponent;
+  while (decimal.count > 1 &&
+         decimal.digits[static_cast<std::size_t>(decimal.count - 1)] == '0') {
+    --decimal.count;
+  }
+  return decimal;
+}
+
+// Rounds 16 or 17 digits to 15, half up, carrying into the exponent.
+void round_to_significant_digits(Decimal& decimal) noexcept {
+  const bool up = decimal.digits[kSignificantDigits] >= '5';
+  decimal.count = kSignificantDigits;
+  for (int i = kSignificantDigits - 1; up && i >= 0; --i) {
+    char& digit = decimal.digits[static_cast<std::size_t>(i)];
+    if (digit != '9') {
+      ++digit;
+      break;
+    }
+    digit = '0';
+    if (i == 0) {
+      digit = '1';
+      ++decimal.exponent;
+    }
   }
   while (decimal.count > 1 &&
          decimal.digits[static_cast<std::size_t>(decimal.count - 1)] == '0') {
     --decimal.count;
   }
-  ++p;  // 'e'
-  const bool negative = *p == '-';
-  ++p;  // sign
-  int exponent = 0;
-  for (; p != last; ++p) exponent = exponent * 10 + (*p - '0');
-  decimal.exponent = negative ? -exponent : exponent;
-  return decimal;
 }
 
-// For a normal double, the shortest text that reads back as the value is also
-// its correct rounding to 15 digits whenever it has no more than 15: any
-// decimal of 15 significant digits survives a trip through a normal double.
-// Only longer ones, and subnormals, whose precision is lower, need the slower
-// rounding at a fixed precision.
+// True when the digits past the fifteenth are exactly 5: the shortest text
+// sits on a rounding midpoint and cannot tell on which side the value lies.
+bool on_midpoint(const Decimal& decimal) noexcept {
+  return decimal.count == kSignificantDigits + 1 &&
+         decimal.digits[kSignificantDigits] == '5';
+}
+
+// The shortest text that reads back as a normal double has at most 17
+// digits, and no 15-digit rounding midpoint lies between it and the value
+// (such a midpoint would be a shorter, or closer, text that reads back too),
+// so rounding the shortest text gives the value's own rounding, unless the
+// text is that midpoint. Subnormals, whose precision is lower, and midpoints
+// take the slower rounding at a fixed precision.
 Decimal to_decimal(double magnitude) noexcept {
-  std::array<char, 40> buffer{};
+  std::array<char, 40> buffer;
   char* const first = buffer.data();
   char* const last = buffer.data() + buffer.size();
-  auto written =
-      std::to_chars(first, last, magnitude, std::chars_format::scientific);
-  Decimal decimal = parse_scientific(first, written.ptr);
-  if (decimal.count <= kSignificantDigits && magnitude >= DBL_MIN)
+  const auto shortest = std::to_chars(first, last, magnitude);
+  Decimal decimal = parse_chars(first, shortest.ptr);
+  if (magnitude >= DBL_MIN && !on_midpoint(decimal)) {
+    if (decimal.count > kSignificantDigits) {
+      round_to_significant_digits(decimal);
+    }
     return decimal;
-  written = std::to_chars(first, last, magnitude, std::chars_format::scientific,
-                          kSignificantDigits - 1);
-  return parse_scientific(first, written.ptr);
+  }
+  const auto rounded =
+      std::to_chars(first, last, magnitude, std::chars_format::scientific,
+                    kSignificantDigits - 1);
+  return parse_chars(first, rounded.ptr);
 }
 
 char digit_at(const Decimal& decimal, int index) noexcept {

@@ -2,10 +2,8 @@
 
 namespace seringue::runtime {
 
-CodePoint decode_utf8(std::string_view text, std::size_t at) noexcept {
-  if (at >= text.size()) return {kEndOfText, 0};
+CodePoint decode_utf8_sequence(std::string_view text, std::size_t at) noexcept {
   const auto lead = static_cast<unsigned char>(text[at]);
-  if (lead < 0x80) return {lead, 1};
   std::size_t length = 0;
   char32_t value = 0;
   char32_t smallest = 0;

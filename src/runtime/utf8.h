@@ -23,8 +23,18 @@ struct CodePoint {
   std::size_t length;
 };
 
-[[nodiscard]] CodePoint decode_utf8(std::string_view text,
-                                    std::size_t at) noexcept;
+// Decodes a code point of two to four bytes; decode_utf8 calls it.
+[[nodiscard]] CodePoint decode_utf8_sequence(std::string_view text,
+                                             std::size_t at) noexcept;
+
+// Inline, since numbers are mostly ASCII and read a character at a time.
+[[nodiscard]] inline CodePoint decode_utf8(std::string_view text,
+                                           std::size_t at) noexcept {
+  if (at >= text.size()) return {kEndOfText, 0};
+  const auto lead = static_cast<unsigned char>(text[at]);
+  if (lead < 0x80) return {lead, 1};
+  return decode_utf8_sequence(text, at);
+}
 
 void append_utf8(std::string& out, char32_t c);
 

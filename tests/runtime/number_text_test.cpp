@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
 #include <cfloat>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <limits>
+#include <string_view>
 
 namespace seringue::runtime {
 namespace {
@@ -61,6 +67,35 @@ TEST(SignPaddedText, WritesTheMessagesNumberForm) {
   for (const TextCase& row : kTexts) {
     EXPECT_EQ(sign_padded_text(row.value).view(), row.expected)
         << "value " << row.value;
+  }
+}
+
+// Against an independent rounding: std::to_chars at a fixed precision of 15
+// digits, over doubles of every magnitude drawn from random bit patterns.
+// Equal 15-digit decimals read as equal doubles, so reading both texts back
+// compares the digits and the exponent at once.
+TEST(SignPaddedText, RoundsEveryDoubleToFifteenDigits) {
+  std::uint64_t state = 0x9E3779B97F4A7C15ULL;
+  const auto next = [&state] {
+    state ^= state << 13, state ^= state >> 7, state ^= state << 17;
+    return state;
+  };
+  const auto read = [](std::string_view text) {
+    double value = 0.0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+  };
+  for (int i = 0; i < 200000; ++i) {
+    const double value = std::bit_cast<double>(next());
+    if (!std::isfinite(value)) continue;
+    std::array<char, 40> reference{};
+    const auto written =
+        std::to_chars(reference.data(), reference.data() + reference.size(),
+                      std::fabs(value), std::chars_format::scientific, 14);
+    const NumberText text = sign_padded_text(value);
+    const std::string_view shown = text.view().substr(1);
+    ASSERT_EQ(read(shown), read({reference.data(), written.ptr}))
+        << shown << " for " << reference.data();
   }
 }
 

@@ -1,0 +1,59 @@
+// The whole Calculer command on four arbitrary field texts. Besides memory
+// and undefined-behaviour faults, it checks that a click ends in either a
+// result of finite numbers with its five-line message or an error report.
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "calc/calculer.h"
+#include "calc/error_report.h"
+
+namespace {
+
+// Fields are separated by a 0x1F unit separator; missing ones are empty.
+seringue::calc::FieldTexts split_fields(std::string_view input) {
+  std::string_view parts[4];
+  for (auto& part : parts) {
+    const std::size_t end = input.find('\x1F');
+    part = input.substr(0, end);
+    input = end == std::string_view::npos ? std::string_view{}
+                                          : input.substr(end + 1);
+  }
+  return {parts[0], parts[1], parts[2], parts[3]};
+}
+
+std::size_t count_line_breaks(std::string_view text) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find("\r\n"); at != std::string_view::npos;
+       at = text.find("\r\n", at + 2)) {
+    ++count;
+  }
+  return count;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
+                                      std::size_t size) {
+  if (size == 0) return 0;
+  const seringue::runtime::Separators separators =
+      data[0] % 2 == 0 ? seringue::runtime::Separators{U',', U'\u202F'}
+                       : seringue::runtime::Separators{U'.', U','};
+  const std::string_view input(reinterpret_cast<const char*>(data + 1),
+                               size - 1);
+  const auto outcome =
+      seringue::calc::calculer(split_fields(input), separators);
+  if (const auto* result = std::get_if<seringue::calc::CalcResult>(&outcome)) {
+    if (!std::isfinite(result->flow_rate) ||
+        !std::isfinite(result->diluent_volume) ||
+        count_line_breaks(result->message) != 4) {
+      std::abort();
+    }
+  } else {
+    const auto report = seringue::calc::error_report(
+        std::get<seringue::calc::CalcError>(outcome), separators);
+    if (report.text.empty()) std::abort();
+  }
+  return 0;
+}

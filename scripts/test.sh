@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs every test:
+#   1. the unit tests under AddressSanitizer and UndefinedBehaviorSanitizer;
+#   2. each fuzz target for about a minute from its seed corpus;
+#   3. the Windows programs, built with mingw-w64, tested under Wine;
+#   4. the program and all its tests, the window's included (last, so that
+#      its ctest summary closes the run).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh test
+jobs=$(nproc)
+
+echo "== Unit tests under ASan and UBSan"
+cmake --preset asan
+cmake --build --preset asan -j "$jobs"
+ctest --preset asan -j "$jobs"
+
+echo "== Fuzzing"
+cmake --preset fuzz
+cmake --build --preset fuzz -j "$jobs"
+ctest --preset fuzz -j 2
+
+if [ -x scripts/test-windows.sh ]; then
+  echo "== Windows programs under Wine"
+  scripts/test-windows.sh
+fi
+
+echo "== Program and tests"
+cmake --preset dev
+cmake --build --preset dev -j "$jobs"
+ctest --preset dev -j "$jobs"
