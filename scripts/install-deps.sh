@@ -14,7 +14,7 @@ test_packages=(
   "${run_packages[@]}"
   googletest libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xauth xdotool x11-utils imagemagick
+  xvfb xauth xdotool x11-utils imagemagick desktop-file-utils appstream
   dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0 python3-gi
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine64 file
 )

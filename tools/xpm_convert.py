@@ -18,6 +18,7 @@ import zlib
 from dataclasses import dataclass
 from pathlib import Path
 
+# Transparent is black with zero alpha: the icon writer relies on the black.
 TRANSPARENT = (0, 0, 0, 0)
 
 # A string literal or a C comment, whichever comes first: a pixel row may
@@ -25,7 +26,8 @@ TRANSPARENT = (0, 0, 0, 0)
 TOKEN = re.compile(r'/\*.*?\*/|"([^"\n]*)"', re.DOTALL)
 
 COLOUR_KEYS = ("c", "g", "g4", "m", "s")
-# The colour visual is preferred; grey and mono ones are fallbacks.
+# The colour visual is preferred, grey and mono ones are fallbacks; "s"
+# only names the colour symbolically and is skipped.
 VISUAL_PREFERENCE = ("c", "g", "g4", "m")
 
 
@@ -176,16 +178,15 @@ def padded(row_bytes):
 def icon_palette(image):
     """Up to 16 RGB colours, in order of first use.
 
-    Transparent pixels are drawn with black in the colour bitmap: Windows
-    combines screen AND mask XOR colour, and only black leaves the screen
-    untouched where the mask is set.
+    Transparent pixels are read as (0, 0, 0, 0), so they take black in the
+    colour bitmap, as they must: Windows draws screen AND mask XOR colour,
+    and only black leaves the screen untouched where the mask is set.
     """
     palette = []
     for row in image.rows:
-        for (r, g, b, a) in row:
-            rgb = (r, g, b) if a else (0, 0, 0)
-            if rgb not in palette:
-                palette.append(rgb)
+        for pixel in row:
+            if pixel[:3] not in palette:
+                palette.append(pixel[:3])
     if len(palette) > 16:
         raise XpmError(f"{len(palette)} colours (transparent counts as black): "
                        "a 4-bit icon holds at most 16")
@@ -194,12 +195,10 @@ def icon_palette(image):
 
 def xor_bitmap(image, palette):
     """4-bit palette indices, two pixels a byte, bottom row first."""
-    index = {}
-    for i, rgb in enumerate(palette):
-        index.setdefault(rgb, i)  # black may recur as padding
+    index = {rgb: i for i, rgb in enumerate(palette)}
     rows = []
     for row in reversed(image.rows):
-        nibbles = [index[(r, g, b) if a else (0, 0, 0)] for (r, g, b, a) in row]
+        nibbles = [index[pixel[:3]] for pixel in row]
         nibbles += [0] * (len(nibbles) % 2)
         rows.append(padded(bytes(hi << 4 | lo for hi, lo in zip(nibbles[::2], nibbles[1::2]))))
     return b"".join(rows)

@@ -1,0 +1,202 @@
+#include "shell/qt/form1.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <algorithm>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "calc/calculer.h"
+#include "calc/error_report.h"
+#include "shell/qt/artwork.h"
+#include "shell/qt/form_font.h"
+
+namespace seringue::shell {
+namespace {
+
+QString qt_text(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The toolkit draws its own line breaks; the command's texts carry CR LF.
+QString box_text(const std::string& text) {
+  return qt_text(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+Qt::Alignment label_alignment(const ControlSpec& spec) {
+  const Qt::Alignment horizontal =
+      spec.alignment == Alignment::Centre ? Qt::AlignHCenter : Qt::AlignLeft;
+  return horizontal | Qt::AlignTop;
+}
+
+QLabel* make_label(const ControlSpec& spec, QWidget* parent) {
+  auto* label = new QLabel(qt_text(spec.text), parent);
+  label->setTextFormat(Qt::PlainText);
+  label->setAlignment(label_alignment(spec));
+  label->setWordWrap(spec.wraps);
+  label->setAutoFillBackground(true);
+  label->setFocusPolicy(Qt::NoFocus);
+  if (spec.greyed) {
+    QPalette palette = label->palette();
+    const QColor grey = palette.color(QPalette::Disabled, QPalette::WindowText);
+    palette.setColor(QPalette::Active, QPalette::WindowText, grey);
+    palette.setColor(QPalette::Inactive, QPalette::WindowText, grey);
+    label->setPalette(palette);
+  }
+  return label;
+}
+
+QLineEdit* make_text_field(const ControlSpec& spec, QWidget* parent) {
+  auto* field = new QLineEdit(qt_text(spec.text), parent);
+  field->setMaxLength(std::numeric_limits<int>::max());
+  if (spec.field)
+    field->setAccessibleName(qt_text(calc::field_caption(*spec.field)));
+  return field;
+}
+
+QPushButton* make_button(const ControlSpec& spec, QWidget* parent) {
+  auto* button = new QPushButton(qt_text(spec.text), parent);
+  // Neither button answers Enter or Esc: a stray key must not calculate.
+  button->setAutoDefault(false);
+  button->setDefault(false);
+  return button;
+}
+
+QLabel* make_picture(QWidget* parent) {
+  auto* picture = new QLabel(parent);
+  picture->setPixmap(decorative_picture());
+  picture->setScaledContents(true);
+  picture->setFocusPolicy(Qt::NoFocus);
+  return picture;
+}
+
+}  // namespace
+
+runtime::Separators separators_of(const QLocale& locale) {
+  const auto first_code_point = [](const QString& text, char32_t fallback) {
+    const QList<uint> code_points = text.toUcs4();
+    return code_points.isEmpty() ? fallback
+                                 : static_cast<char32_t>(code_points.front());
+  };
+  return {first_code_point(locale.decimalPoint(), U'.'),
+          first_code_point(locale.groupSeparator(), U'\u00A0')};
+}
+
+Form1::Form1(QWidget* parent) : QWidget(parent) {
+  setObjectName(qt_text(kForm1.name));
+  setWindowTitle(qt_text(kForm1.title));
+  setWindowIcon(program_icon());
+  setFont(form_font());
+  const QRect client =
+      pixel_rect({0, 0, kForm1.client_width, kForm1.client_height});
+  resize(client.size());
+  createControls();
+  orderTabStops();
+  wireBehaviour();
+}
+
+QWidget* Form1::control(std::string_view name) const {
+  const auto found = controls_.find(name);
+  return found == controls_.end() ? nullptr : found->second;
+}
+
+void Form1::createControls() {
+  for (const ControlSpec& spec : kForm1Controls) {
+    QWidget* widget = createControl(spec);
+    widget->setObjectName(qt_text(spec.name));
+    widget->setFont(control_font(spec, font()));
+    widget->setGeometry(pixel_rect(spec.rect));
+    controls_.emplace(spec.name, widget);
+  }
+}
+
+QWidget* Form1::createControl(const ControlSpec& spec) {
+  QWidget* parent = spec.container.empty() ? this : control(spec.container);
+  switch (spec.kind) {
+    case ControlKind::Label:
+      return make_label(spec, parent);
+    case ControlKind::TextField: {
+      QLineEdit* field = make_text_field(spec, parent);
+      if (spec.field) fields_.emplace(*spec.field, field);
+      return field;
+    }
+    case ControlKind::Button:
+      return make_button(spec, parent);
+    case ControlKind::GroupBox:
+      return new QGroupBox(qt_text(spec.text), parent);
+    case ControlKind::Picture:
+      return make_picture(parent);
+  }
+  return nullptr;
+}
+
+void Form1::orderTabStops() {
+  std::vector<const ControlSpec*> stops;
+  for (const ControlSpec& spec : kForm1Controls) {
+    if (takes_focus(spec)) stops.push_back(&spec);
+  }
+  std::sort(stops.begin(), stops.end(), [](const auto* a, const auto* b) {
+    return a->tab_index < b->tab_index;
+  });
+  for (std::size_t i = 1; i < stops.size(); ++i) {
+    setTabOrder(control(stops[i - 1]->name), control(stops[i]->name));
+  }
+  if (!stops.empty())
+    control(stops.front()->name)->setFocus(Qt::OtherFocusReason);
+}
+
+void Form1::wireBehaviour() {
+  for (const ControlSpec& spec : kForm1Controls) {
+    auto* button = qobject_cast<QPushButton*>(control(spec.name));
+    if (spec.role == Role::Calculate) {
+      connect(button, &QPushButton::clicked, this, &Form1::calculerClicked);
+    } else if (spec.role == Role::Quit) {
+      connect(button, &QPushButton::clicked, this, &Form1::arretClicked);
+    }
+  }
+}
+
+void Form1::calculerClicked() {
+  const auto text_of = [this](calc::Field field) {
+    return fields_.at(field)->text().toStdString();
+  };
+  const std::string dosage = text_of(calc::Field::Dosage);
+  const std::string volume = text_of(calc::Field::Volume);
+  const std::string poso = text_of(calc::Field::Poso);
+  const std::string syringe_volume = text_of(calc::Field::SyringeVolume);
+  const runtime::Separators separators = separators_of(QLocale::system());
+
+  const calc::CalcOutcome outcome =
+      calc::calculer({dosage, volume, poso, syringe_volume}, separators);
+  if (const auto* result = std::get_if<calc::CalcResult>(&outcome)) {
+    showBox(QMessageBox::NoIcon, QStringLiteral("resultBox"),
+            qt_text(calc::kResultTitle), box_text(result->message));
+  } else {
+    const calc::ErrorReport report =
+        calc::error_report(std::get<calc::CalcError>(outcome), separators);
+    showBox(QMessageBox::Critical, QStringLiteral("errorReport"),
+            qt_text(report.title), box_text(report.text));
+  }
+}
+
+void Form1::arretClicked() { QCoreApplication::exit(0); }
+
+// Modal over the window; when it closes, Qt gives the focus back to the
+// control that had it, so the nurse carries on where she stood.
+void Form1::showBox(QMessageBox::Icon icon, const QString& name,
+                    const QString& title, const QString& text) {
+  QMessageBox box(icon, title, text, QMessageBox::Ok, this);
+  box.setObjectName(name);
+  box.setTextFormat(Qt::PlainText);
+  box.setTextInteractionFlags(Qt::TextSelectableByMouse |
+                              Qt::TextSelectableByKeyboard);
+  box.exec();
+}
+
+}  // namespace seringue::shell

@@ -1,0 +1,54 @@
+// Form1 on Qt Widgets: the program's only window, built once from the layout
+// table, with the two buttons' Click handlers.
+//
+// "Calculer" runs the Calculer command on the four fields' texts under the
+// user's locale and shows either the result box ("Calcul de la PIV", OK
+// alone, no icon, selectable text) or the error report, after which the
+// nurse goes on: every field keeps its text and the focus goes back where it
+// was. "Arrêt" ends the event loop at once with status 0.
+#pragma once
+
+#include <QLocale>
+#include <QMessageBox>
+#include <QWidget>
+#include <map>
+#include <string_view>
+
+#include "calc/fields.h"
+#include "runtime/separators.h"
+#include "shell/form_layout.h"
+
+class QLineEdit;
+
+namespace seringue::shell {
+
+class Form1 : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit Form1(QWidget* parent = nullptr);
+
+  // The control with the layout table's name, or nullptr.
+  [[nodiscard]] QWidget* control(std::string_view name) const;
+
+ private slots:
+  void calculerClicked();
+  void arretClicked();
+
+ private:
+  void createControls();
+  QWidget* createControl(const ControlSpec& spec);
+  void orderTabStops();
+  void wireBehaviour();
+
+  void showBox(QMessageBox::Icon icon, const QString& name,
+               const QString& title, const QString& text);
+
+  std::map<std::string_view, QWidget*> controls_;
+  std::map<calc::Field, QLineEdit*> fields_;
+};
+
+// The user's decimal and grouping separators, from a Qt locale.
+[[nodiscard]] runtime::Separators separators_of(const QLocale& locale);
+
+}  // namespace seringue::shell

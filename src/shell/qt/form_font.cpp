@@ -1,0 +1,99 @@
+#include "shell/qt/form_font.h"
+
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QRect>
+
+namespace seringue::shell {
+namespace {
+
+constexpr int kScreenDpi = 96;
+
+// Faces tried in turn where "MS Sans Serif" is missing: metric twins of the
+// Windows faces first, then narrower ones.
+constexpr const char* kFallbackFamilies[] = {
+    "Microsoft Sans Serif", "Liberation Sans", "Arimo",
+    "Nimbus Sans",          "DejaVu Sans",     "Liberation Sans Narrow",
+    "DejaVu Sans Condensed"};
+
+QString qt_text(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QFont make_font(const QString& family) {
+  QFont font(family);
+  font.setPointSizeF(kForm1.font_points);
+  font.setWeight(QFont::Normal);
+  font.setStyleHint(QFont::SansSerif);
+  return font;
+}
+
+bool installed(const QFont& font) {
+  return QFontInfo(font).family().compare(font.family(), Qt::CaseInsensitive) ==
+         0;
+}
+
+bool every_caption_fits(const QFont& font) {
+  for (const ControlSpec& control : kForm1Controls) {
+    if (!caption_fits(control, font)) return false;
+  }
+  return true;
+}
+
+// Room a push button and a group box keep around their caption.
+constexpr int kButtonMargin = 4;
+constexpr int kGroupTitleMargin = 16;
+
+}  // namespace
+
+QRect pixel_rect(const TwipsRect& twips) {
+  return {twips_to_pixels(twips.left, kScreenDpi),
+          twips_to_pixels(twips.top, kScreenDpi),
+          twips_to_pixels(twips.width, kScreenDpi),
+          twips_to_pixels(twips.height, kScreenDpi)};
+}
+
+QFont control_font(const ControlSpec& control, const QFont& base) {
+  QFont font = base;
+  if (control.bold) font.setWeight(QFont::Bold);
+  return font;
+}
+
+bool caption_fits(const ControlSpec& control, const QFont& font) {
+  const QFontMetrics metrics(control_font(control, font));
+  const QRect rect = pixel_rect(control.rect);
+  const QString text = qt_text(control.text);
+  switch (control.kind) {
+    case ControlKind::Label: {
+      const int slack = control.name == "Label10" ? 1 : 0;
+      const QRect room(0, 0, rect.width() + slack, rect.height());
+      const QRect needed = metrics.boundingRect(
+          room, Qt::AlignTop | Qt::AlignLeft | Qt::TextWordWrap, text);
+      return needed.width() <= room.width() && needed.height() <= room.height();
+    }
+    case ControlKind::Button:
+      return metrics.horizontalAdvance(text) + 2 * kButtonMargin <=
+                 rect.width() &&
+             metrics.height() + 2 * kButtonMargin <= rect.height();
+    case ControlKind::GroupBox:
+      return metrics.horizontalAdvance(text) + kGroupTitleMargin <=
+             rect.width();
+    case ControlKind::TextField:
+      return metrics.height() + 4 <= rect.height();
+    case ControlKind::Picture:
+      return true;
+  }
+  return true;
+}
+
+QFont form_font() {
+  const QFont wanted = make_font(qt_text(kForm1.font_family));
+  if (installed(wanted)) return wanted;
+  for (const char* family : kFallbackFamilies) {
+    const QFont font = make_font(QString::fromLatin1(family));
+    if (installed(font) && every_caption_fits(font)) return font;
+  }
+  return wanted;
+}
+
+}  // namespace seringue::shell

@@ -1,0 +1,28 @@
+// The font of Form1's controls: "MS Sans Serif" 8.25 pt where the system has
+// it, otherwise the first sans-serif face in which every caption of the
+// layout table fits its control, so that no text is ever cut off.
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+#include "shell/form_layout.h"
+
+namespace seringue::shell {
+
+// The font to use, and its bold variant for Label1.
+[[nodiscard]] QFont form_font();
+
+// True when the control's caption, drawn in the font, fits the control's
+// rectangle (pixels at 96 dpi); the web-address label may lose the one pixel
+// it reaches beyond the window.
+[[nodiscard]] bool caption_fits(const ControlSpec& control, const QFont& font);
+
+// The font of one control: bold for the controls the table marks so.
+[[nodiscard]] QFont control_font(const ControlSpec& control, const QFont& base);
+
+// A control's rectangle in pixels at 96 dpi; Qt's high-DPI scaling takes
+// care of other screens.
+[[nodiscard]] QRect pixel_rect(const TwipsRect& twips);
+
+}  // namespace seringue::shell

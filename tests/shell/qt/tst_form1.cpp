@@ -1,0 +1,433 @@
+// Form1 on the offscreen platform: a real window with real widgets, driven
+// by keys and clicks, checked by its properties.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QEventLoop>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStyle>
+#include <QTimer>
+#include <QtTest>
+#include <memory>
+
+#include "shell/form_layout.h"
+#include "shell/qt/form1.h"
+#include "shell/qt/form_font.h"
+
+using seringue::shell::ControlKind;
+using seringue::shell::Form1;
+using seringue::shell::kForm1Controls;
+
+namespace {
+
+// Waits, inside the modal loop a click opens, for the message box; records
+// what it shows and presses its OK button, as the nurse would.
+class BoxWatcher : public QObject {
+ public:
+  BoxWatcher() {
+    connect(&timer_, &QTimer::timeout, this, &BoxWatcher::look);
+    timer_.start(10);
+  }
+
+  bool seen = false;
+  QString objectName;
+  QString title;
+  QString text;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  QStringList buttons;
+  Qt::TextInteractionFlags interaction;
+
+ private:
+  void look() {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr || !box->isVisible()) return;
+    timer_.stop();
+    seen = true;
+    objectName = box->objectName();
+    title = box->windowTitle();
+    text = box->text();
+    icon = box->icon();
+    for (QAbstractButton* button : box->buttons()) buttons << button->text();
+    interaction = box->textInteractionFlags();
+    box->button(QMessageBox::Ok)->click();
+  }
+
+  QTimer timer_;
+};
+
+QString qt_text(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+class TestForm1 : public QObject {
+  Q_OBJECT
+
+ private:
+  static QLineEdit* field(Form1& form, const char* name) {
+    return qobject_cast<QLineEdit*>(form.control(name));
+  }
+
+  static void show(Form1& form) {
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+  }
+
+  static void type(Form1& form, const char* name, const QString& text) {
+    QLineEdit* edit = field(form, name);
+    edit->clear();
+    QTest::keyClicks(edit, text);
+  }
+
+  static void typeFields(Form1& form, const QString& dosage,
+                         const QString& volume, const QString& poso,
+                         const QString& syringe) {
+    type(form, "txtDosage", dosage);
+    type(form, "txtVolume", volume);
+    type(form, "txtPoso", poso);
+    type(form, "txtVS", syringe);
+  }
+
+ private slots:
+  void startUpState() {
+    Form1 form;
+    show(form);
+    QCOMPARE(form.objectName(), QStringLiteral("Form1"));
+    QCOMPARE(form.windowTitle(), QStringLiteral("seringue.example"));
+    QCOMPARE(form.size(), QSize(312, 213));
+    for (const char* name : {"txtDosage", "txtVolume", "txtPoso", "txtVS"}) {
+      QCOMPARE(field(form, name)->text(), QStringLiteral("0"));
+    }
+    QCOMPARE(QApplication::focusWidget(), form.control("Command1"));
+    QVERIFY(form.control("Label1")->font().bold());
+    QVERIFY(!form.control("Label2")->font().bold());
+    QVERIFY(!form.windowIcon().isNull());
+    QCOMPARE(form.control("Label3")->parentWidget(), form.control("Frame1"));
+  }
+
+  void accessibleNames_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("dosage") << "txtDosage"
+                            << "Dosage de l'ampoule";
+    QTest::newRow("volume") << "txtVolume"
+                            << "Volume de l'ampoule";
+    QTest::newRow("poso") << "txtPoso"
+                          << "Posologie horaire";
+    QTest::newRow("syringe") << "txtVS"
+                             << "Volume seringue (cc)";
+  }
+
+  void accessibleNames() {
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    Form1 form;
+    QCOMPARE(form.control(name.toStdString())->accessibleName(), caption);
+  }
+
+  // Pixels at 96 dpi as the window's design gives them.
+  void geometry_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("rect");
+    QTest::newRow("Label1") << "Label1" << QRect(16, 8, 201, 25);
+    QTest::newRow("Label2") << "Label2" << QRect(16, 24, 209, 17);
+    QTest::newRow("Image1") << "Image1" << QRect(216, 0, 95, 40);
+    QTest::newRow("Frame1") << "Frame1" << QRect(8, 40, 297, 65);
+    QTest::newRow("Label3") << "Label3" << QRect(8, 16, 281, 41);
+    QTest::newRow("Label11") << "Label11" << QRect(16, 112, 105, 17);
+    QTest::newRow("txtVS") << "txtVS" << QRect(128, 112, 57, 19);
+    QTest::newRow("Label12") << "Label12" << QRect(192, 112, 25, 17);
+    QTest::newRow("Label10") << "Label10" << QRect(224, 112, 89, 17);
+    QTest::newRow("Label4") << "Label4" << QRect(16, 136, 105, 17);
+    QTest::newRow("txtDosage") << "txtDosage" << QRect(128, 136, 57, 19);
+    QTest::newRow("Label8") << "Label8" << QRect(192, 136, 25, 17);
+    QTest::newRow("Command1") << "Command1" << QRect(256, 136, 49, 33);
+    QTest::newRow("Label6") << "Label6" << QRect(16, 160, 105, 17);
+    QTest::newRow("txtVolume") << "txtVolume" << QRect(128, 160, 57, 19);
+    QTest::newRow("Label7") << "Label7" << QRect(192, 160, 25, 17);
+    QTest::newRow("Command2") << "Command2" << QRect(256, 176, 49, 33);
+    QTest::newRow("Label5") << "Label5" << QRect(16, 184, 105, 17);
+    QTest::newRow("txtPoso") << "txtPoso" << QRect(128, 184, 57, 19);
+    QTest::newRow("Label9") << "Label9" << QRect(192, 184, 41, 17);
+  }
+
+  void geometry() {
+    QFETCH(QString, name);
+    QFETCH(QRect, rect);
+    Form1 form;
+    QCOMPARE(form.control(name.toStdString())->geometry(), rect);
+  }
+
+  void resizingMovesNothing() {
+    Form1 form;
+    show(form);
+    QMap<QString, QRect> before;
+    for (const auto& spec : kForm1Controls) {
+      before[qt_text(spec.name)] = form.control(spec.name)->geometry();
+    }
+    for (const QSize size : {QSize(640, 480), QSize(150, 100)}) {
+      form.resize(size);
+      QTRY_COMPARE(form.size(), size);
+      for (const auto& spec : kForm1Controls) {
+        QCOMPARE(form.control(spec.name)->geometry(),
+                 before[qt_text(spec.name)]);
+      }
+    }
+  }
+
+  // Measured with each widget's own font, as it is drawn.
+  void everyCaptionFits() {
+    Form1 form;
+    show(form);
+    for (const auto& spec : kForm1Controls) {
+      QWidget* widget = form.control(spec.name);
+      const QFontMetrics metrics(widget->font());
+      const QString text = qt_text(spec.text);
+      const QString what =
+          qt_text(spec.name) + " in " + widget->font().family();
+      switch (spec.kind) {
+        case ControlKind::Label: {
+          const int slack = spec.name == "Label10" ? 1 : 0;
+          const QRect room(0, 0, widget->width() + slack, widget->height());
+          const QRect needed = metrics.boundingRect(
+              room, Qt::AlignTop | Qt::AlignLeft | Qt::TextWordWrap, text);
+          QVERIFY2(needed.width() <= room.width(), qPrintable(what));
+          QVERIFY2(needed.height() <= room.height(), qPrintable(what));
+          break;
+        }
+        case ControlKind::Button: {
+          const int margin =
+              widget->style()->pixelMetric(QStyle::PM_ButtonMargin);
+          QVERIFY2(metrics.horizontalAdvance(text) + margin <= widget->width(),
+                   qPrintable(what));
+          break;
+        }
+        case ControlKind::GroupBox:
+          QVERIFY2(metrics.horizontalAdvance(text) < widget->width(),
+                   qPrintable(what));
+          break;
+        case ControlKind::TextField: {
+          const int frame =
+              widget->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+          QVERIFY2(metrics.height() + 2 * frame <= widget->height(),
+                   qPrintable(what));
+          break;
+        }
+        case ControlKind::Picture:
+          break;
+      }
+    }
+  }
+
+  void captionFitDetectsATooLargeFont() {
+    QFont huge = seringue::shell::form_font();
+    huge.setPointSizeF(20);
+    bool any_cut = false;
+    for (const auto& spec : kForm1Controls) {
+      any_cut = any_cut || !seringue::shell::caption_fits(spec, huge);
+    }
+    QVERIFY(any_cut);
+  }
+
+  void tabCycle_data() {
+    QTest::addColumn<bool>("backwards");
+    QTest::addColumn<QStringList>("order");
+    const QStringList forwards{"Command1", "txtDosage", "txtPoso", "txtVolume",
+                               "Command2", "txtVS",     "Command1"};
+    QStringList backwards(forwards.rbegin(), forwards.rend());
+    QTest::newRow("tab") << false << forwards;
+    QTest::newRow("shift-tab") << true << backwards;
+  }
+
+  void tabCycle() {
+    QFETCH(bool, backwards);
+    QFETCH(QStringList, order);
+    Form1 form;
+    show(form);
+    QCOMPARE(QApplication::focusWidget()->objectName(), order.front());
+    for (qsizetype i = 1; i < order.size(); ++i) {
+      QTest::keyClick(QApplication::focusWidget(),
+                      backwards ? Qt::Key_Backtab : Qt::Key_Tab,
+                      backwards ? Qt::ShiftModifier : Qt::NoModifier);
+      QCOMPARE(QApplication::focusWidget()->objectName(), order[i]);
+    }
+  }
+
+  void spaceAtStartUpPressesCalculer() {
+    Form1 form;
+    show(form);
+    typeFields(form, "500", "10", "20", "50");
+    form.control("Command1")->setFocus();
+    BoxWatcher box;
+    QTest::keyClick(form.control("Command1"), Qt::Key_Space);
+    QTRY_VERIFY(box.seen);
+    QCOMPARE(box.objectName, QStringLiteral("resultBox"));
+    QCOMPARE(box.title, QStringLiteral("Calcul de la PIV"));
+    QCOMPARE(box.text,
+             QStringLiteral("Calcul du débit en ml/h\n"
+                            "Dose ampoule(s): 500 mg\n"
+                            "Diluer la ou les ampoules dans 40 ml de sérum Phy "
+                            "ou Glc\n"
+                            "Débit =  2ml/h\n"
+                            "Equivalent à: 20 mg/h"));
+    QCOMPARE(box.icon, QMessageBox::NoIcon);
+    QCOMPARE(box.buttons, QStringList{QStringLiteral("OK")});
+    QVERIFY(box.interaction & Qt::TextSelectableByMouse);
+    // The window's own focus: the offscreen platform does not hand the
+    // activation back to the window once the box has gone.
+    QCOMPARE(form.focusWidget(), form.control("Command1"));
+    QCOMPARE(field(form, "txtDosage")->text(), QStringLiteral("500"));
+  }
+
+  void enterAndEscapeDoNothing() {
+    Form1 form;
+    show(form);
+    typeFields(form, "500", "10", "20", "50");
+    BoxWatcher box;
+    for (const char* name : {"Command1", "txtDosage"}) {
+      form.control(name)->setFocus();
+      QTest::keyClick(form.control(name), Qt::Key_Return);
+      QTest::keyClick(form.control(name), Qt::Key_Enter);
+      QTest::keyClick(form.control(name), Qt::Key_Escape);
+    }
+    QTest::qWait(50);  // give a wrongly opened box the chance to show
+    QVERIFY(!box.seen);
+    QVERIFY(form.isVisible());
+  }
+
+  void errorLeavesEverythingAsItWas_data() {
+    QTest::addColumn<QStringList>("fields");  // D, V, P, S
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<QString>("reportStart");
+    QTest::addColumn<QString>("reportEnd");
+    QTest::newRow("start-up-zeros")
+        << QStringList{"0", "0", "0", "0"} << "Command1"
+        << "Erreur d'exécution '6' :\n\nDépassement de capacité"
+        << "Le débit n'a pas pu être calculé.";
+    QTest::newRow("dose-zero")
+        << QStringList{"0", "10", "20", "50"} << "txtPoso"
+        << "Erreur d'exécution '11' :\n\nDivision par zéro"
+        << "Le débit n'a pas pu être calculé.";
+    QTest::newRow("letters")
+        << QStringList{"500", "10", "20", "cinquante"} << "txtVS"
+        << "Erreur d'exécution '13' :\n\nIncompatibilité de type"
+        << "Volume seringue (cc) : « cinquante » n'est pas un nombre.";
+    QTest::newRow("empty") << QStringList{"500", "", "20", "50"} << "txtDosage"
+                           << "Erreur d'exécution '13' :"
+                           << "Volume de l'ampoule : le champ est vide.";
+  }
+
+  void errorLeavesEverythingAsItWas() {
+    QFETCH(QStringList, fields);
+    QFETCH(QString, focus);
+    QFETCH(QString, reportStart);
+    QFETCH(QString, reportEnd);
+    Form1 form;
+    show(form);
+    typeFields(form, fields[0], fields[1], fields[2], fields[3]);
+    form.control(focus.toStdString())->setFocus();
+    BoxWatcher box;
+    qobject_cast<QPushButton*>(form.control("Command1"))->click();
+    QTRY_VERIFY(box.seen);
+    QCOMPARE(box.objectName, QStringLiteral("errorReport"));
+    QCOMPARE(box.title, QStringLiteral("Aide à la seringue électrique"));
+    QVERIFY2(box.text.startsWith(reportStart), qPrintable(box.text));
+    QVERIFY2(box.text.endsWith(QString(reportEnd)
+                                   .replace("« ", "«\u00A0")
+                                   .replace(" »", "\u00A0»")),
+             qPrintable(box.text));
+    QCOMPARE(box.buttons, QStringList{QStringLiteral("OK")});
+
+    QVERIFY(form.isVisible());
+    QCOMPARE(field(form, "txtDosage")->text(), fields[0]);
+    QCOMPARE(field(form, "txtVolume")->text(), fields[1]);
+    QCOMPARE(field(form, "txtPoso")->text(), fields[2]);
+    QCOMPARE(field(form, "txtVS")->text(), fields[3]);
+    QCOMPARE(form.focusWidget()->objectName(), focus);
+  }
+
+  void commaDecimalUnderFrenchLocale() {
+    if (QLocale::system().decimalPoint() != QStringLiteral(",")) {
+      QSKIP("needs a locale with the decimal comma (LC_ALL=fr_FR.UTF-8)");
+    }
+    Form1 form;
+    show(form);
+    typeFields(form, "2,5", "10", "0,5", "50");
+    BoxWatcher box;
+    qobject_cast<QPushButton*>(form.control("Command1"))->click();
+    QTRY_VERIFY(box.seen);
+    QVERIFY2(box.text.contains("Dose ampoule(s): 2.5 mg\n"),
+             qPrintable(box.text));
+    QVERIFY2(box.text.contains("Débit =  10ml/h"), qPrintable(box.text));
+  }
+
+  void commaIsNoNumberUnderEnglishLocale() {
+    if (QLocale::system().decimalPoint() != QStringLiteral(".")) {
+      QSKIP("needs a locale with the decimal point (LC_ALL=en_US.UTF-8)");
+    }
+    Form1 form;
+    show(form);
+    typeFields(form, "2,5", "10", "20", "50");
+    BoxWatcher box;
+    qobject_cast<QPushButton*>(form.control("Command1"))->click();
+    QTRY_VERIFY(box.seen);
+    QCOMPARE(box.objectName, QStringLiteral("errorReport"));
+    QVERIFY2(
+        box.text.contains("Le séparateur décimal attendu est «\u00A0.\u00A0»."),
+        qPrintable(box.text));
+  }
+
+  void separatorsOfLocale_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<uint>("decimal");
+    QTest::addColumn<uint>("grouping");
+    QTest::newRow("french") << "fr_FR" << uint(U',') << uint(U'\u202F');
+    QTest::newRow("english") << "en_US" << uint(U'.') << uint(U',');
+    QTest::newRow("german") << "de_DE" << uint(U',') << uint(U'.');
+    QTest::newRow("swiss-german") << "de_CH" << uint(U'.') << uint(U'\u2019');
+  }
+
+  void separatorsOfLocale() {
+    QFETCH(QString, locale);
+    QFETCH(uint, decimal);
+    QFETCH(uint, grouping);
+    const auto separators = seringue::shell::separators_of(QLocale(locale));
+    QCOMPARE(uint(separators.decimal), decimal);
+    QCOMPARE(uint(separators.grouping), grouping);
+  }
+
+  // Both ways out end the application's own event loop with status 0; a
+  // watchdog ends it with 99 should neither work.
+  void endingTheProgram_data() {
+    QTest::addColumn<bool>("byArret");
+    QTest::newRow("arret-with-a-non-number-typed") << true;
+    QTest::newRow("closing-the-window") << false;
+  }
+
+  void endingTheProgram() {
+    QFETCH(bool, byArret);
+    Form1 form;
+    show(form);
+    type(form, "txtDosage", "pas un nombre");
+    QTimer::singleShot(0, &form, [&form, byArret] {
+      if (byArret) {
+        qobject_cast<QPushButton*>(form.control("Command2"))->click();
+      } else {
+        form.close();
+      }
+    });
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    watchdog.start(5000);
+    QCOMPARE(QApplication::exec(), 0);
+  }
+};
+
+QTEST_MAIN(TestForm1)
+#include "tst_form1.moc"
