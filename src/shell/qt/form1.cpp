@@ -196,6 +196,11 @@ void Form1::showBox(QMessageBox::Icon icon, const QString& name,
   box.setTextFormat(Qt::PlainText);
   box.setTextInteractionFlags(Qt::TextSelectableByMouse |
                               Qt::TextSelectableByKeyboard);
+  // Each line of the result stands whole: a dose split over two lines is
+  // easy to misread.
+  if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+    label->setWordWrap(false);
+  }
   box.exec();
 }
 

@@ -40,6 +40,7 @@ class BoxWatcher : public QObject {
   QMessageBox::Icon icon = QMessageBox::NoIcon;
   QStringList buttons;
   Qt::TextInteractionFlags interaction;
+  bool wraps = true;
 
  private:
   void look() {
@@ -53,6 +54,8 @@ class BoxWatcher : public QObject {
     icon = box->icon();
     for (QAbstractButton* button : box->buttons()) buttons << button->text();
     interaction = box->textInteractionFlags();
+    const auto* label = box->findChild<QLabel*>("qt_msgbox_label");
+    wraps = label == nullptr || label->wordWrap();
     box->button(QMessageBox::Ok)->click();
   }
 
@@ -278,6 +281,7 @@ class TestForm1 : public QObject {
     QCOMPARE(box.icon, QMessageBox::NoIcon);
     QCOMPARE(box.buttons, QStringList{QStringLiteral("OK")});
     QVERIFY(box.interaction & Qt::TextSelectableByMouse);
+    QVERIFY(!box.wraps);
     // The window's own focus: the offscreen platform does not hand the
     // activation back to the window once the box has gone.
     QCOMPARE(form.focusWidget(), form.control("Command1"));
