@@ -1,8 +1,9 @@
 #include "shell/qt/form_font.h"
 
-#include <QFontInfo>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QRect>
+#include <QStringList>
 
 namespace seringue::shell {
 namespace {
@@ -28,9 +29,11 @@ QFont make_font(const QString& family) {
   return font;
 }
 
-bool installed(const QFont& font) {
-  return QFontInfo(font).family().compare(font.family(), Qt::CaseInsensitive) ==
-         0;
+// Looks the family up in the list of installed ones: matching a font, or
+// QFontDatabase::hasFamily(), resolves aliases through fontconfig and slows
+// the window's start-up by a good third.
+bool installed(const QStringList& families, const QFont& font) {
+  return families.contains(font.family(), Qt::CaseInsensitive);
 }
 
 bool every_caption_fits(const QFont& font) {
@@ -87,11 +90,12 @@ bool caption_fits(const ControlSpec& control, const QFont& font) {
 }
 
 QFont form_font() {
+  const QStringList families = QFontDatabase::families();
   const QFont wanted = make_font(qt_text(kForm1.font_family));
-  if (installed(wanted)) return wanted;
+  if (installed(families, wanted)) return wanted;
   for (const char* family : kFallbackFamilies) {
     const QFont font = make_font(QString::fromLatin1(family));
-    if (installed(font) && every_caption_fits(font)) return font;
+    if (installed(families, font) && every_caption_fits(font)) return font;
   }
   return wanted;
 }
