@@ -49,7 +49,7 @@ constexpr std::array kValues{2.0, 40.0, 12.5, 0.1 + 0.2};
 
 void BM_to_chars_baseline(benchmark::State& state) {
   const double value = kValues[static_cast<std::size_t>(state.range(0))];
-  std::array<char, 32> buffer{};
+  std::array<char, 40> buffer{};
   for (auto _ : state) {
     double input = value;
     benchmark::DoNotOptimize(input);
@@ -67,7 +67,7 @@ void BM_sign_padded_text(benchmark::State& state) {
     double input = value;
     benchmark::DoNotOptimize(input);
     auto text = seringue::runtime::sign_padded_text(input);
-    benchmark::DoNotOptimize(text);
+    benchmark::DoNotOptimize(text.view().size());
   }
 }
 BENCHMARK(BM_sign_padded_text)->DenseRange(0, kValues.size() - 1);

@@ -12,7 +12,7 @@ constexpr int kSignificantDigits = 15;
 
 // The significant digits and the decimal exponent of the leading one.
 struct Decimal {
-  std::array<char, 24> digits{};
+  std::array<char, 24> digits;
   int count = 0;
   int exponent = 0;
 };
@@ -22,6 +22,7 @@ struct Decimal {
 // digits without leading or trailing zeros.
 Decimal parse_chars(const char* first, const char* last) noexcept {
   Decimal decimal;
+  int count = 0;
   int digits_before_point = -1;
   int leading_zeros = 0;
   int seen = 0;
@@ -32,11 +33,11 @@ Decimal parse_chars(const char* first, const char* last) noexcept {
       continue;
     }
     ++seen;
-    if (decimal.count == 0 && *p == '0') {
+    if (count == 0 && *p == '0') {
       ++leading_zeros;
       continue;
     }
-    decimal.digits[static_cast<std::size_t>(decimal.count++)] = *p;
+    decimal.digits[static_cast<std::size_t>(count++)] = *p;
   }
   if (digits_before_point < 0) digits_before_point = seen;
   int exponent = 0;
@@ -46,11 +47,12 @@ Decimal parse_chars(const char* first, const char* last) noexcept {
     for (++p; p != last; ++p) exponent = exponent * 10 + (*p - '0');
     if (negative) exponent = -exponent;
   }
-  decimal.exponent = digits_before_point - leading_zeros - 1 + exponent;
-  while (decimal.count > 1 &&
-         decimal.digits[static_cast<std::size_t>(decimal.count - 1)] == '0') {
-    --decimal.count;
+  while (count > 1 &&
+         decimal.digits[static_cast<std::size_t>(count - 1)] == '0') {
+    --count;
   }
+  decimal.count = count;
+  decimal.exponent = digits_before_point - leading_zeros - 1 + exponent;
   return decimal;
 }
 
@@ -95,16 +97,15 @@ Decimal to_decimal(double magnitude) noexcept {
   char* const last = buffer.data() + buffer.size();
   const auto shortest = std::to_chars(first, last, magnitude);
   Decimal decimal = parse_chars(first, shortest.ptr);
-  if (magnitude >= DBL_MIN && !on_midpoint(decimal)) {
-    if (decimal.count > kSignificantDigits) {
-      round_to_significant_digits(decimal);
-    }
-    return decimal;
+  if (magnitude < DBL_MIN || on_midpoint(decimal)) {
+    const auto rounded =
+        std::to_chars(first, last, magnitude, std::chars_format::scientific,
+                      kSignificantDigits - 1);
+    decimal = parse_chars(first, rounded.ptr);
+  } else if (decimal.count > kSignificantDigits) {
+    round_to_significant_digits(decimal);
   }
-  const auto rounded =
-      std::to_chars(first, last, magnitude, std::chars_format::scientific,
-                    kSignificantDigits - 1);
-  return parse_chars(first, rounded.ptr);
+  return decimal;
 }
 
 char digit_at(const Decimal& decimal, int index) noexcept {
