@@ -81,10 +81,16 @@ class TestForm1 : public QObject {
     QVERIFY(QTest::qWaitForWindowActive(&form));
   }
 
+  // Short texts are typed key by key; a long one arrives as a paste would,
+  // through the same length limit.
   static void type(Form1& form, const char* name, const QString& text) {
     QLineEdit* edit = field(form, name);
     edit->clear();
-    QTest::keyClicks(edit, text);
+    if (text.size() > 100) {
+      edit->setText(text);
+    } else {
+      QTest::keyClicks(edit, text);
+    }
   }
 
   static void typeFields(Form1& form, const QString& dosage,
@@ -321,6 +327,10 @@ class TestForm1 : public QObject {
         << QStringList{"500", "10", "20", "cinquante"} << "txtVS"
         << "Erreur d'exécution '13' :\n\nIncompatibilité de type"
         << "Volume seringue (cc) : « cinquante » n'est pas un nombre.";
+    QTest::newRow("hundred-thousand-digits")
+        << QStringList{"500", "10", "20", QString(100000, '9')} << "txtVS"
+        << "Erreur d'exécution '6' :\n\nDépassement de capacité"
+        << "… » est un nombre trop grand.";
     QTest::newRow("empty") << QStringList{"500", "", "20", "50"} << "txtDosage"
                            << "Erreur d'exécution '13' :"
                            << "Volume de l'ampoule : le champ est vide.";
