@@ -20,6 +20,8 @@ echo "== Fuzzing"
 cmake --preset fuzz
 cmake --build --preset fuzz -j "$jobs"
 ctest --preset fuzz -j 2
+grep -h -E "Testing: fuzz|^stat::number_of_executed_units" \
+  build/fuzz/Testing/Temporary/LastTest.log || true
 
 if [ -x scripts/test-windows.sh ]; then
   echo "== Windows programs under Wine"
