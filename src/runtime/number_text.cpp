@@ -91,17 +91,15 @@ bool on_midpoint(const Decimal& decimal) noexcept {
 // so rounding the shortest text gives the value's own rounding, unless the
 // text is that midpoint. Subnormals, whose precision is lower, and midpoints
 // take the slower rounding at a fixed precision.
-Decimal to_decimal(double magnitude) noexcept {
-  std::array<char, 40> buffer;
-  char* const first = buffer.data();
-  char* const last = buffer.data() + buffer.size();
-  const auto shortest = std::to_chars(first, last, magnitude);
-  Decimal decimal = parse_chars(first, shortest.ptr);
+Decimal to_decimal(double magnitude, const char* shortest,
+                   const char* shortest_end) noexcept {
+  Decimal decimal = parse_chars(shortest, shortest_end);
   if (magnitude < DBL_MIN || on_midpoint(decimal)) {
+    std::array<char, 40> buffer;
     const auto rounded =
-        std::to_chars(first, last, magnitude, std::chars_format::scientific,
-                      kSignificantDigits - 1);
-    decimal = parse_chars(first, rounded.ptr);
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude,
+                      std::chars_format::scientific, kSignificantDigits - 1);
+    decimal = parse_chars(buffer.data(), rounded.ptr);
   } else if (decimal.count > kSignificantDigits) {
     round_to_significant_digits(decimal);
   }
@@ -142,6 +140,39 @@ void append_exponential(NumberText& text, const Decimal& decimal) noexcept {
   text.append(static_cast<char>('0' + exponent % 10));
 }
 
+// Most result numbers (2, 40, 12.5, 0.5) come out of std::to_chars already in
+// their final form: plain notation, no trailing zeros, a digit before the
+// point. That holds whenever the shortest form has no exponent and at most 15
+// digits, which also keeps integers below 1E15.
+bool is_final_plain(const char* first, const char* last) noexcept {
+  int digits = 0;
+  bool leading = true;
+  for (const char* p = first; p != last; ++p) {
+    if (*p == 'e') return false;
+    if (*p == '.') continue;
+    leading = leading && *p == '0';
+    if (!leading) ++digits;
+  }
+  return digits <= kSignificantDigits;
+}
+
+// Writes the shortest form in place, and keeps it where it is final;
+// otherwise reads its digits back and writes the rounded form over it.
+void append_magnitude(NumberText& text, double magnitude) noexcept {
+  char* const first = text.end();
+  const auto shortest = std::to_chars(first, text.capacity_end(), magnitude);
+  if (is_final_plain(first, shortest.ptr)) {
+    text.grow_to(shortest.ptr);
+    return;
+  }
+  const Decimal decimal = to_decimal(magnitude, first, shortest.ptr);
+  if (decimal.exponent >= -4 && decimal.exponent < 15) {
+    append_plain(text, decimal);
+  } else {
+    append_exponential(text, decimal);
+  }
+}
+
 }  // namespace
 
 NumberText sign_padded_text(double value) noexcept {
@@ -156,12 +187,7 @@ NumberText sign_padded_text(double value) noexcept {
   } else if (value == 0.0) {
     text.append('0');
   } else {
-    const Decimal decimal = to_decimal(std::fabs(value));
-    if (decimal.exponent >= -4 && decimal.exponent < 15) {
-      append_plain(text, decimal);
-    } else {
-      append_exponential(text, decimal);
-    }
+    append_magnitude(text, std::fabs(value));
   }
   return text;
 }
