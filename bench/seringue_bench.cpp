@@ -21,12 +21,27 @@ using seringue::runtime::Separators;
 
 constexpr Separators kFrench{U',', U'\u202F'};
 
+// Hide an input from the optimiser, so that no call is folded away.
+// benchmark::DoNotOptimize(T&) is not used for this: its "+m,r" constraint is
+// miscompiled by GCC 12, whose loops then read a stack slot the value was
+// never stored to (a subnormal garbage double, a dangling string_view).
+double opaque(double value) {
+  asm volatile("" : "+x"(value));
+  return value;
+}
+
+std::string_view opaque(std::string_view text) {
+  const char* data = text.data();
+  std::size_t size = text.size();
+  asm volatile("" : "+r"(data), "+r"(size));
+  return {data, size};
+}
+
 void BM_from_chars_baseline(benchmark::State& state) {
   constexpr std::string_view text = "12.5";
   for (auto _ : state) {
     double value = 0.0;
-    std::string_view input = text;
-    benchmark::DoNotOptimize(input);
+    const std::string_view input = opaque(text);
     std::from_chars(input.data(), input.data() + input.size(), value);
     benchmark::DoNotOptimize(value);
   }
@@ -36,9 +51,7 @@ BENCHMARK(BM_from_chars_baseline);
 void BM_read_locale_number(benchmark::State& state) {
   constexpr std::string_view text = "12,5";
   for (auto _ : state) {
-    std::string_view input = text;
-    benchmark::DoNotOptimize(input);
-    auto reading = seringue::runtime::read_locale_number(input, kFrench);
+    auto reading = seringue::runtime::read_locale_number(opaque(text), kFrench);
     benchmark::DoNotOptimize(reading);
   }
 }
@@ -51,8 +64,7 @@ void BM_to_chars_baseline(benchmark::State& state) {
   const double value = kValues[static_cast<std::size_t>(state.range(0))];
   std::array<char, 40> buffer{};
   for (auto _ : state) {
-    double input = value;
-    benchmark::DoNotOptimize(input);
+    const double input = opaque(value);
     auto written =
         std::to_chars(buffer.data(), buffer.data() + buffer.size(), input);
     benchmark::DoNotOptimize(written);
@@ -64,9 +76,7 @@ BENCHMARK(BM_to_chars_baseline)->DenseRange(0, kValues.size() - 1);
 void BM_sign_padded_text(benchmark::State& state) {
   const double value = kValues[static_cast<std::size_t>(state.range(0))];
   for (auto _ : state) {
-    double input = value;
-    benchmark::DoNotOptimize(input);
-    auto text = seringue::runtime::sign_padded_text(input);
+    auto text = seringue::runtime::sign_padded_text(opaque(value));
     benchmark::DoNotOptimize(text.view().size());
   }
 }
