@@ -1,0 +1,29 @@
+# Shared by the mingw-w64 toolchain files: Windows programs cross-built on
+# Debian, each a single .exe that needs nothing installed beside it.
+#
+# The including file sets SERINGUE_MINGW_TRIPLET first.
+set(CMAKE_SYSTEM_NAME Windows)
+
+# The -posix compilers: their libstdc++ has std::thread and std::async, which
+# the window's tests use while a message box holds the main thread.
+set(CMAKE_C_COMPILER ${SERINGUE_MINGW_TRIPLET}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${SERINGUE_MINGW_TRIPLET}-g++-posix)
+set(CMAKE_RC_COMPILER ${SERINGUE_MINGW_TRIPLET}-windres)
+
+set(CMAKE_FIND_ROOT_PATH /usr/${SERINGUE_MINGW_TRIPLET})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# libgcc, libstdc++ and winpthreads linked in: no DLL to ship with the .exe.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+# A release carries no symbol table: half the size to copy.
+set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT "-s")
+set(CMAKE_EXE_LINKER_FLAGS_MINSIZEREL_INIT "-s")
+
+# Windows programs built here run under Wine (tests, test discovery).
+find_program(SERINGUE_WINE wine)
+if(SERINGUE_WINE)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${SERINGUE_WINE})
+endif()

@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Builds seringue.exe and its tests for 64-bit and 32-bit Windows with
+# mingw-w64, checks the 32-bit program from its headers, and runs the 64-bit
+# build's tests under Wine in a new Wine prefix on an X display of its own.
+# The 32-bit tests are built, not run: Debian's Wine runs 64-bit programs
+# only, unless the i386 architecture is added.
+#
+# Needs the Debian packages cmake, ninja-build, g++-mingw-w64-x86-64-posix,
+# g++-mingw-w64-i686-posix, googletest, wine, wine64, xvfb and python3.
+# Exits non-zero if a build or a test fails; ctest's summary closes the run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh test
+
+build() {  # build directory, toolchain
+  cmake -S . -B "build/$1" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="cmake/toolchains/$2.cmake" \
+    -DCMAKE_BUILD_TYPE=Release \
+    -DSERINGUE_WARNINGS_AS_ERRORS=ON \
+    -DSERINGUE_BUILD_QT_SHELL=OFF \
+    -DSERINGUE_BUILD_WIN32_SHELL=ON \
+    -DSERINGUE_BUILD_TESTS=ON
+  cmake --build "build/$1"
+}
+
+build win64 mingw-w64-x86_64
+build win32 mingw-w64-i686
+python3 -B tests/shell/win32/pe_check.py build/win32/bin/seringue.exe \
+  --machine X86
+ls -l build/win64/bin/seringue.exe build/win32/bin/seringue.exe
+
+scratch=$(mktemp -d)
+xvfb_pid=""
+cleanup() {
+  WINEPREFIX="$scratch/prefix" wineserver -k 2>/dev/null || true
+  if [[ -n "$xvfb_pid" ]]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+# An X server on the first free display, which it writes to fd 3 once ready.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp \
+  3>"$scratch/display" >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [[ -s "$scratch/display" ]] && break
+  sleep 0.1
+done
+[[ -s "$scratch/display" ]] || { echo "Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$(cat "$scratch/display")"
+
+# A new prefix: no Gecko or Mono install dialog, no Wine debug output.
+export WINEPREFIX="$scratch/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+mkdir "$WINEPREFIX"
+wineboot -i
+wineserver -w
+# One virtual desktop for every window: Wine then manages focus and
+# activation itself, with no X window manager to wait for.
+wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null
+wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 \
+  /f >/dev/null
+wineserver -w
+# Wine's services kept running from here, started with no pipe of ctest's
+# to hold open (test discovery waits for the end of its output).
+wineserver -p
+wine cmd /c exit </dev/null >/dev/null 2>&1
+
+# The nurse's locale: French, with a decimal comma.
+LC_ALL=fr_FR.UTF-8 ctest --test-dir build/win64 --output-on-failure

@@ -1,0 +1,374 @@
+#include "shell/win32/form1.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <ranges>
+#include <variant>
+
+#include "calc/calculer.h"
+#include "calc/error_report.h"
+#include "shell/win32/resources.h"
+#include "shell/win32/user_separators.h"
+#include "shell/win32/wide_text.h"
+
+namespace seringue::shell::win32 {
+namespace {
+
+constexpr wchar_t kClassName[] = L"SeringueForm1";
+constexpr DWORD kWindowStyle = WS_OVERLAPPEDWINDOW;
+constexpr DWORD kWindowExStyle = 0;
+
+// Control ids from here up: clear of IDOK and IDCANCEL, which
+// IsDialogMessageW sends for Enter and Esc, and of the message box's own.
+constexpr int kFirstControlId = 100;
+
+bool register_class(HINSTANCE instance, WNDPROC window_proc) {
+  WNDCLASSEXW existing{};
+  existing.cbSize = sizeof existing;
+  if (GetClassInfoExW(instance, kClassName, &existing)) return true;
+
+  WNDCLASSEXW window_class{};
+  window_class.cbSize = sizeof window_class;
+  window_class.lpfnWndProc = window_proc;
+  window_class.hInstance = instance;
+  window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  window_class.lpszClassName = kClassName;
+  // Each size picked from the icon group, not scaled from another.
+  window_class.hIcon = static_cast<HICON>(LoadImageW(
+      instance, MAKEINTRESOURCEW(SERINGUE_ICON), IMAGE_ICON,
+      GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), LR_SHARED));
+  window_class.hIconSm = static_cast<HICON>(LoadImageW(
+      instance, MAKEINTRESOURCEW(SERINGUE_ICON), IMAGE_ICON,
+      GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), LR_SHARED));
+  return RegisterClassExW(&window_class) != 0;
+}
+
+// GetDpiForWindow only exists from Windows 10 1607 on; before, the screen's
+// dpi is the system's.
+int window_dpi(HWND window) {
+  using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
+  static const auto get_dpi_for_window =
+      reinterpret_cast<GetDpiForWindowFunction>(reinterpret_cast<void (*)()>(
+          GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+  if (get_dpi_for_window != nullptr) {
+    return static_cast<int>(get_dpi_for_window(window));
+  }
+  const HDC screen = GetDC(window);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(window, screen);
+  return dpi;
+}
+
+const ControlSpec* find_entry(std::string_view name) {
+  for (const ControlSpec& entry : kForm1Controls) {
+    if (entry.name == name) return &entry;
+  }
+  return nullptr;
+}
+
+// The controls in creation order, which is their z-order from the top:
+// labels, the frame and the picture first, each later one in the table above
+// the earlier ones as the original drew them (the picture over the titles'
+// margins, Label3 over its frame); then the text fields and buttons by tab
+// index, the order IsDialogMessageW moves the focus in.
+std::vector<const ControlSpec*> creation_order() {
+  std::vector<const ControlSpec*> order;
+  for (const ControlSpec& entry : kForm1Controls | std::views::reverse) {
+    if (!takes_focus(entry)) order.push_back(&entry);
+  }
+  const auto first_focusable = order.size();
+  for (const ControlSpec& entry : kForm1Controls) {
+    if (takes_focus(entry)) order.push_back(&entry);
+  }
+  std::sort(order.begin() + static_cast<std::ptrdiff_t>(first_focusable),
+            order.end(), [](const ControlSpec* a, const ControlSpec* b) {
+              return a->tab_index < b->tab_index;
+            });
+  return order;
+}
+
+struct WindowClass {
+  const wchar_t* name;
+  DWORD style;
+  DWORD ex_style;
+};
+
+WindowClass window_class_of(const ControlSpec& entry) {
+  constexpr DWORD kChild = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
+  const bool centred = entry.alignment == Alignment::Centre;
+  switch (entry.kind) {
+    case ControlKind::Label: {
+      // SS_CENTER and SS_LEFT wrap at word breaks; no label shows an
+      // ampersand as an access key.
+      const DWORD alignment = centred       ? SS_CENTER
+                              : entry.wraps ? SS_LEFT
+                                            : SS_LEFTNOWORDWRAP;
+      return {L"STATIC", kChild | SS_NOPREFIX | alignment, 0};
+    }
+    case ControlKind::TextField:
+      return {L"EDIT",
+              kChild | WS_TABSTOP | ES_AUTOHSCROLL |
+                  (centred ? ES_CENTER : ES_LEFT),
+              WS_EX_CLIENTEDGE};
+    case ControlKind::Button:
+      return {L"BUTTON", kChild | WS_TABSTOP | BS_PUSHBUTTON, 0};
+    case ControlKind::GroupBox:
+      return {L"BUTTON", kChild | BS_GROUPBOX, 0};
+    case ControlKind::Picture:
+      return {L"STATIC", kChild | SS_BITMAP, 0};
+  }
+  return {L"STATIC", kChild, 0};
+}
+
+std::wstring window_text(HWND window) {
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1,
+                    L'\0');
+  text.resize(static_cast<std::size_t>(
+      GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+}  // namespace
+
+Form1::~Form1() {
+  if (hwnd_ != nullptr) DestroyWindow(hwnd_);
+}
+
+bool Form1::create(HINSTANCE instance, int show_command) {
+  instance_ = instance;
+  const INITCOMMONCONTROLSEX common_controls{sizeof common_controls,
+                                             ICC_STANDARD_CLASSES};
+  InitCommonControlsEx(&common_controls);
+  if (!register_class(instance, window_proc)) return false;
+
+  const std::wstring title = to_utf16(kForm1.title);
+  // Hidden until sized: the dpi is the screen's the window opens on.
+  if (CreateWindowExW(kWindowExStyle, kClassName, title.c_str(), kWindowStyle,
+                      CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                      CW_USEDEFAULT, nullptr, nullptr, instance,
+                      this) == nullptr) {
+    return false;
+  }
+  dpi_ = window_dpi(hwnd_);
+  fit_client_area();
+  make_fonts();
+  if (!create_controls()) return false;
+
+  const auto first = std::ranges::find_if(
+      controls_, [](const Control& c) { return takes_focus(*c.entry); });
+  focus_ = first == controls_.end() ? nullptr : first->hwnd;
+  // Activation gives the focus to focus_ (WM_ACTIVATE).
+  ShowWindow(hwnd_, show_command);
+  return true;
+}
+
+HWND Form1::control(std::string_view name) const noexcept {
+  for (const Control& c : controls_) {
+    if (c.entry->name == name) return c.hwnd;
+  }
+  return nullptr;
+}
+
+LRESULT CALLBACK Form1::window_proc(HWND window, UINT message, WPARAM wparam,
+                                    LPARAM lparam) noexcept {
+  if (message == WM_NCCREATE) {
+    auto* form = static_cast<Form1*>(
+        reinterpret_cast<const CREATESTRUCTW*>(lparam)->lpCreateParams);
+    form->hwnd_ = window;
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
+  }
+  auto* form =
+      reinterpret_cast<Form1*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (form == nullptr) return DefWindowProcW(window, message, wparam, lparam);
+  return form->handle(message, wparam, lparam);
+}
+
+LRESULT Form1::handle(UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_COMMAND:
+      // Enter and Esc come here from IsDialogMessageW as IDOK and IDCANCEL
+      // with no control: there is no default or cancel button, so nothing
+      // happens.
+      if (HIWORD(wparam) == BN_CLICKED) {
+        on_click(reinterpret_cast<HWND>(lparam));
+      }
+      return 0;
+    case WM_CTLCOLORSTATIC:
+      return colour_static(reinterpret_cast<HDC>(wparam),
+                           reinterpret_cast<HWND>(lparam));
+    case WM_ACTIVATE:
+      // As a dialog does: DefWindowProcW would focus the window itself.
+      if (LOWORD(wparam) == WA_INACTIVE) {
+        remember_focus();
+      } else if (focus_ != nullptr) {
+        SetFocus(focus_);
+      }
+      return 0;
+    case WM_DESTROY:
+      PostQuitMessage(0);
+      return 0;
+    case WM_NCDESTROY: {
+      const HWND window = hwnd_;
+      SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+      hwnd_ = nullptr;
+      controls_.clear();
+      focus_ = nullptr;
+      return DefWindowProcW(window, message, wparam, lparam);
+    }
+    default:
+      return DefWindowProcW(hwnd_, message, wparam, lparam);
+  }
+}
+
+void Form1::fit_client_area() const {
+  RECT frame{0, 0, twips_to_pixels(kForm1.client_width, dpi_),
+             twips_to_pixels(kForm1.client_height, dpi_)};
+  AdjustWindowRectEx(&frame, kWindowStyle, FALSE, kWindowExStyle);
+  SetWindowPos(hwnd_, nullptr, 0, 0, frame.right - frame.left,
+               frame.bottom - frame.top,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Form1::make_fonts() {
+  const std::wstring family = to_utf16(kForm1.font_family);
+  // Points to pixels, in hundredths of a point so 8.25 pt stays exact.
+  const int height =
+      -MulDiv(static_cast<int>(kForm1.font_points * 100 + 0.5), dpi_, 7200);
+  const auto make = [&](int weight) {
+    return Font(CreateFontW(height, 0, 0, 0, weight, FALSE, FALSE, FALSE,
+                            DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                            CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                            DEFAULT_PITCH | FF_SWISS, family.c_str()));
+  };
+  font_ = make(FW_NORMAL);
+  bold_font_ = make(FW_BOLD);
+}
+
+bool Form1::create_controls() {
+  for (const ControlSpec* entry : creation_order()) {
+    const auto index = entry - std::begin(kForm1Controls);
+    const HWND control =
+        create_control(*entry, kFirstControlId + static_cast<int>(index));
+    if (control == nullptr) return false;
+    controls_.push_back({entry, control});
+  }
+  return true;
+}
+
+HWND Form1::create_control(const ControlSpec& entry, int id) {
+  const WindowClass window_class = window_class_of(entry);
+  const std::wstring text = to_utf16(entry.text);
+  const RECT rect = pixel_rect(entry);
+  const HWND control = CreateWindowExW(
+      window_class.ex_style, window_class.name, text.c_str(),
+      window_class.style, rect.left, rect.top, rect.right - rect.left,
+      rect.bottom - rect.top, hwnd_,
+      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, nullptr);
+  if (control == nullptr) return nullptr;
+  const HFONT font = entry.bold ? bold_font_.get() : font_.get();
+  SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  if (entry.kind == ControlKind::Picture) set_picture(control, entry);
+  return control;
+}
+
+// The picture resource stretched to the control's size at this dpi.
+void Form1::set_picture(HWND control, const ControlSpec& entry) {
+  picture_.reset(static_cast<HBITMAP>(
+      LoadImageW(instance_, MAKEINTRESOURCEW(SERINGUE_PICTURE), IMAGE_BITMAP,
+                 twips_to_pixels(entry.rect.width, dpi_),
+                 twips_to_pixels(entry.rect.height, dpi_), 0)));
+  SendMessageW(control, STM_SETIMAGE, IMAGE_BITMAP,
+               reinterpret_cast<LPARAM>(picture_.get()));
+}
+
+// The control's rectangle in the window's client area. A control inside a
+// container (Label3 in Frame1) is a sibling placed over it, as in a dialog,
+// so that the window gets its colour messages and IsDialogMessageW would
+// reach it; its offset is scaled on its own, as the container's is.
+RECT Form1::pixel_rect(const ControlSpec& entry) const {
+  int left = twips_to_pixels(entry.rect.left, dpi_);
+  int top = twips_to_pixels(entry.rect.top, dpi_);
+  if (const ControlSpec* container = find_entry(entry.container)) {
+    left += twips_to_pixels(container->rect.left, dpi_);
+    top += twips_to_pixels(container->rect.top, dpi_);
+  }
+  return {left, top, left + twips_to_pixels(entry.rect.width, dpi_),
+          top + twips_to_pixels(entry.rect.height, dpi_)};
+}
+
+const ControlSpec* Form1::entry_of(HWND control) const noexcept {
+  for (const Control& c : controls_) {
+    if (c.hwnd == control) return c.entry;
+  }
+  return nullptr;
+}
+
+std::string Form1::field_text(calc::Field field) const {
+  for (const Control& c : controls_) {
+    if (c.entry->field == field) return to_utf8(window_text(c.hwnd));
+  }
+  return {};
+}
+
+void Form1::on_click(HWND button) {
+  const ControlSpec* entry = entry_of(button);
+  if (entry == nullptr) return;
+  switch (entry->role) {
+    case Role::Calculate:
+      calculate();
+      break;
+    case Role::Quit:
+      DestroyWindow(hwnd_);
+      break;
+    case Role::None:
+    case Role::Input:
+      break;
+  }
+}
+
+void Form1::calculate() const {
+  const std::string dosage = field_text(calc::Field::Dosage);
+  const std::string volume = field_text(calc::Field::Volume);
+  const std::string poso = field_text(calc::Field::Poso);
+  const std::string syringe_volume = field_text(calc::Field::SyringeVolume);
+  const runtime::Separators separators = user_separators();
+  const calc::CalcOutcome outcome =
+      calc::calculer({dosage, volume, poso, syringe_volume}, separators);
+  if (const auto* result = std::get_if<calc::CalcResult>(&outcome)) {
+    show_message(calc::kResultTitle, result->message, MB_OK);
+  } else {
+    const calc::ErrorReport report =
+        calc::error_report(std::get<calc::CalcError>(outcome), separators);
+    show_message(report.title, report.text, MB_OK | MB_ICONERROR);
+  }
+}
+
+// Modal to the window; when it closes, the window is activated again and the
+// focus goes back to the control that had it.
+void Form1::show_message(std::string_view title, std::string_view text,
+                         UINT type) const {
+  MessageBoxW(hwnd_, to_utf16(text).c_str(), to_utf16(title).c_str(), type);
+}
+
+// Greyed labels in the system's grey-text colour on the window's background;
+// every other static keeps the system's defaults.
+LRESULT Form1::colour_static(HDC dc, HWND control) const {
+  const ControlSpec* entry = entry_of(control);
+  if (entry == nullptr || !entry->greyed) {
+    return DefWindowProcW(hwnd_, WM_CTLCOLORSTATIC,
+                          reinterpret_cast<WPARAM>(dc),
+                          reinterpret_cast<LPARAM>(control));
+  }
+  SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
+  SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+  return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+}
+
+void Form1::remember_focus() noexcept {
+  const HWND focus = GetFocus();
+  if (focus != nullptr && IsChild(hwnd_, focus)) focus_ = focus;
+}
+
+}  // namespace seringue::shell::win32

@@ -1,0 +1,99 @@
+// Form1, the program's window, on the Win32 API: built from the layout table
+// (shell/form_layout.h), scaled to the screen's dpi, with the keyboard
+// interface of a dialog (Tab and Shift+Tab in tab-index order, the space bar
+// presses the focused button; Enter and Esc do nothing, as there is no default
+// and no cancel button).
+//
+// "Calculer" reads the four fields, calculates under the user's separators
+// and shows the result, or the error report, in a message box; every field
+// keeps its text and the focus comes back where it was. "Arrêt", and closing
+// the window, destroy the window and post WM_QUIT with status 0.
+//
+// One Form1 lives on one thread, whose message loop must hand its messages to
+// deliver() (message_loop.h) for the keyboard interface to work.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "calc/fields.h"
+#include "shell/form_layout.h"
+
+namespace seringue::shell::win32 {
+
+class Form1 {
+ public:
+  Form1() = default;
+  Form1(const Form1&) = delete;
+  Form1& operator=(const Form1&) = delete;
+  ~Form1();
+
+  // Builds the window and its controls for the dpi of the screen it opens
+  // on, shows it with `show_command` (as wWinMain gets it) and focuses the
+  // first control in tab order. False when Windows refuses a window or a
+  // control.
+  [[nodiscard]] bool create(HINSTANCE instance, int show_command);
+
+  // nullptr once the window is destroyed.
+  [[nodiscard]] HWND hwnd() const noexcept { return hwnd_; }
+
+  // The control of that name in the layout table; nullptr for none.
+  [[nodiscard]] HWND control(std::string_view name) const noexcept;
+
+  // The dpi the window was laid out for.
+  [[nodiscard]] int dpi() const noexcept { return dpi_; }
+
+ private:
+  struct Control {
+    const ControlSpec* entry;
+    HWND hwnd;
+  };
+
+  struct GdiObjectDeleter {
+    void operator()(HGDIOBJ object) const noexcept { DeleteObject(object); }
+  };
+  using Font = std::unique_ptr<std::remove_pointer_t<HFONT>, GdiObjectDeleter>;
+  using Bitmap =
+      std::unique_ptr<std::remove_pointer_t<HBITMAP>, GdiObjectDeleter>;
+
+  // An exception cannot cross user32's frames back to the message loop:
+  // running out of memory in a handler ends the program here.
+  static LRESULT CALLBACK window_proc(HWND window, UINT message, WPARAM wparam,
+                                      LPARAM lparam) noexcept;
+  LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam);
+
+  void fit_client_area() const;
+  void make_fonts();
+  bool create_controls();
+  HWND create_control(const ControlSpec& entry, int id);
+  void set_picture(HWND control, const ControlSpec& entry);
+
+  [[nodiscard]] RECT pixel_rect(const ControlSpec& entry) const;
+  [[nodiscard]] const ControlSpec* entry_of(HWND control) const noexcept;
+  [[nodiscard]] std::string field_text(calc::Field field) const;
+
+  void on_click(HWND button);
+  void calculate() const;
+  void show_message(std::string_view title, std::string_view text,
+                    UINT type) const;
+  LRESULT colour_static(HDC dc, HWND control) const;
+  void remember_focus() noexcept;
+
+  HINSTANCE instance_ = nullptr;
+  HWND hwnd_ = nullptr;
+  int dpi_ = USER_DEFAULT_SCREEN_DPI;
+  Font font_;
+  Font bold_font_;
+  Bitmap picture_;
+  std::vector<Control> controls_;
+  // The control to give the focus back to when the window is activated again
+  // (after a message box, or after the nurse went to another program).
+  HWND focus_ = nullptr;
+};
+
+}  // namespace seringue::shell::win32

@@ -1,0 +1,159 @@
+#include "window_driver.h"
+
+#include <array>
+
+#include "shell/win32/message_loop.h"
+#include "shell/win32/wide_text.h"
+
+namespace seringue::shell::win32::testing {
+namespace {
+
+constexpr std::chrono::milliseconds kPollInterval{10};
+
+void set_shift(bool down) {
+  std::array<BYTE, 256> keys{};
+  GetKeyboardState(keys.data());
+  keys[VK_SHIFT] = down ? 0x80 : 0;
+  SetKeyboardState(keys.data());
+}
+
+// The repeat count of 1 and the transition bits of a real key stroke.
+constexpr LPARAM kKeyDown = 1;
+constexpr LPARAM kKeyUp = static_cast<LPARAM>(0xC0000001U);
+
+BOOL CALLBACK take_message_box(HWND window, LPARAM found) {
+  if (!is_class(window, L"#32770") || !IsWindowVisible(window)) return TRUE;
+  *reinterpret_cast<HWND*>(found) = window;
+  return FALSE;
+}
+
+HWND find_message_box(DWORD thread_id) {
+  HWND found = nullptr;
+  EnumThreadWindows(thread_id, take_message_box,
+                    reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+MessageBoxSeen read_message_box(HWND box) {
+  MessageBoxSeen seen;
+  seen.title = text_of(box);
+  // The message text is the static control 0xFFFF, as in every message box.
+  seen.text = text_of(GetDlgItem(box, 0xFFFF));
+  for (HWND child = GetWindow(box, GW_CHILD); child != nullptr;
+       child = GetWindow(child, GW_HWNDNEXT)) {
+    const auto style = static_cast<DWORD>(GetWindowLongPtrW(child, GWL_STYLE));
+    if (is_class(child, L"Button")) ++seen.buttons;
+    if (is_class(child, L"Static") && (style & SS_TYPEMASK) == SS_ICON &&
+        IsWindowVisible(child) && SendMessageW(child, STM_GETICON, 0, 0)) {
+      seen.has_icon = true;
+    }
+  }
+  seen.ok_button = GetDlgItem(box, IDOK) != nullptr;
+  return seen;
+}
+
+}  // namespace
+
+std::optional<int> pump(HWND dialog) {
+  std::optional<int> quit;
+  MSG message{};
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (message.message == WM_QUIT) {
+      quit = static_cast<int>(message.wParam);
+    } else {
+      deliver(dialog, message);
+    }
+  }
+  return quit;
+}
+
+void post_key_stroke(HWND target, WPARAM key) {
+  PostMessageW(target, WM_KEYDOWN, key, kKeyDown);
+  PostMessageW(target, WM_KEYUP, key, kKeyUp);
+}
+
+void post_chars(HWND target, std::wstring_view text) {
+  for (const wchar_t unit : text) {
+    PostMessageW(target, WM_CHAR, static_cast<WPARAM>(unit), kKeyDown);
+  }
+}
+
+void post_click(HWND target) {
+  RECT rect{};
+  GetClientRect(target, &rect);
+  const LPARAM centre = MAKELPARAM(rect.right / 2, rect.bottom / 2);
+  PostMessageW(target, WM_LBUTTONDOWN, MK_LBUTTON, centre);
+  PostMessageW(target, WM_LBUTTONUP, 0, centre);
+}
+
+std::optional<int> press_key(HWND dialog, WPARAM key, bool shift) {
+  set_shift(shift);
+  post_key_stroke(GetFocus(), key);
+  const std::optional<int> quit = pump(dialog);
+  set_shift(false);
+  return quit;
+}
+
+void type_text(HWND dialog, HWND field, std::wstring_view text) {
+  SetFocus(field);
+  SendMessageW(field, EM_SETSEL, 0, -1);
+  post_chars(field, text);
+  pump(dialog);
+}
+
+void press_with_space(HWND dialog, HWND button) {
+  SetFocus(button);
+  press_key(dialog, VK_SPACE);
+}
+
+std::wstring text_of(HWND window) {
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1,
+                    L'\0');
+  text.resize(static_cast<std::size_t>(
+      GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+bool is_class(HWND window, std::wstring_view name) {
+  std::array<wchar_t, 64> actual{};
+  const int length =
+      GetClassNameW(window, actual.data(), static_cast<int>(actual.size()));
+  return CompareStringOrdinal(actual.data(), length, name.data(),
+                              static_cast<int>(name.size()),
+                              TRUE) == CSTR_EQUAL;
+}
+
+void PrintTo(const MessageBoxSeen& seen, std::ostream* out) {
+  *out << "message box \"" << to_utf8(seen.title) << "\": \""
+       << to_utf8(seen.text) << "\"";
+}
+
+MessageBoxWatcher::MessageBoxWatcher(DWORD thread_id)
+    : thread_id_(thread_id), watcher_([this] { watch(); }) {}
+
+MessageBoxWatcher::~MessageBoxWatcher() { stop(); }
+
+std::optional<MessageBoxSeen> MessageBoxWatcher::stop() {
+  stopping_ = true;
+  if (watcher_.joinable()) watcher_.join();
+  return seen_;
+}
+
+std::optional<MessageBoxSeen> MessageBoxWatcher::wait() {
+  if (watcher_.joinable()) watcher_.join();
+  return seen_;
+}
+
+void MessageBoxWatcher::watch() {
+  const auto deadline = std::chrono::steady_clock::now() + kPatience;
+  while (!stopping_ && std::chrono::steady_clock::now() < deadline) {
+    if (const HWND box = find_message_box(thread_id_)) {
+      seen_ = read_message_box(box);
+      SendMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+      return;
+    }
+    std::this_thread::sleep_for(kPollInterval);
+  }
+}
+
+}  // namespace seringue::shell::win32::testing
