@@ -23,9 +23,9 @@ GENERATOR = ASSETS / "draw_artwork.py"
 
 
 def load_tool():
-    spec = importlib.util.spec_from_file_location("xpm_convert", TOOL)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    loader_spec = importlib.util.spec_from_file_location("xpm_convert", TOOL)
+    module = importlib.util.module_from_spec(loader_spec)
+    loader_spec.loader.exec_module(module)
     return module
 
 

@@ -29,20 +29,20 @@ QString box_text(const std::string& text) {
   return qt_text(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 
-Qt::Alignment label_alignment(const ControlSpec& spec) {
+Qt::Alignment label_alignment(const ControlSpec& entry) {
   const Qt::Alignment horizontal =
-      spec.alignment == Alignment::Centre ? Qt::AlignHCenter : Qt::AlignLeft;
+      entry.alignment == Alignment::Centre ? Qt::AlignHCenter : Qt::AlignLeft;
   return horizontal | Qt::AlignTop;
 }
 
-QLabel* make_label(const ControlSpec& spec, QWidget* parent) {
-  auto* label = new QLabel(qt_text(spec.text), parent);
+QLabel* make_label(const ControlSpec& entry, QWidget* parent) {
+  auto* label = new QLabel(qt_text(entry.text), parent);
   label->setTextFormat(Qt::PlainText);
-  label->setAlignment(label_alignment(spec));
-  label->setWordWrap(spec.wraps);
+  label->setAlignment(label_alignment(entry));
+  label->setWordWrap(entry.wraps);
   label->setAutoFillBackground(true);
   label->setFocusPolicy(Qt::NoFocus);
-  if (spec.greyed) {
+  if (entry.greyed) {
     QPalette palette = label->palette();
     const QColor grey = palette.color(QPalette::Disabled, QPalette::WindowText);
     palette.setColor(QPalette::Active, QPalette::WindowText, grey);
@@ -52,16 +52,16 @@ QLabel* make_label(const ControlSpec& spec, QWidget* parent) {
   return label;
 }
 
-QLineEdit* make_text_field(const ControlSpec& spec, QWidget* parent) {
-  auto* field = new QLineEdit(qt_text(spec.text), parent);
+QLineEdit* make_text_field(const ControlSpec& entry, QWidget* parent) {
+  auto* field = new QLineEdit(qt_text(entry.text), parent);
   field->setMaxLength(std::numeric_limits<int>::max());
-  if (spec.field)
-    field->setAccessibleName(qt_text(calc::field_caption(*spec.field)));
+  if (entry.field)
+    field->setAccessibleName(qt_text(calc::field_caption(*entry.field)));
   return field;
 }
 
-QPushButton* make_button(const ControlSpec& spec, QWidget* parent) {
-  auto* button = new QPushButton(qt_text(spec.text), parent);
+QPushButton* make_button(const ControlSpec& entry, QWidget* parent) {
+  auto* button = new QPushButton(qt_text(entry.text), parent);
   // Neither button answers Enter or Esc: a stray key must not calculate.
   button->setAutoDefault(false);
   button->setDefault(false);
@@ -107,29 +107,29 @@ QWidget* Form1::control(std::string_view name) const {
 }
 
 void Form1::createControls() {
-  for (const ControlSpec& spec : kForm1Controls) {
-    QWidget* widget = createControl(spec);
-    widget->setObjectName(qt_text(spec.name));
-    widget->setFont(control_font(spec, font()));
-    widget->setGeometry(pixel_rect(spec.rect));
-    controls_.emplace(spec.name, widget);
+  for (const ControlSpec& entry : kForm1Controls) {
+    QWidget* widget = createControl(entry);
+    widget->setObjectName(qt_text(entry.name));
+    widget->setFont(control_font(entry, font()));
+    widget->setGeometry(pixel_rect(entry.rect));
+    controls_.emplace(entry.name, widget);
   }
 }
 
-QWidget* Form1::createControl(const ControlSpec& spec) {
-  QWidget* parent = spec.container.empty() ? this : control(spec.container);
-  switch (spec.kind) {
+QWidget* Form1::createControl(const ControlSpec& entry) {
+  QWidget* parent = entry.container.empty() ? this : control(entry.container);
+  switch (entry.kind) {
     case ControlKind::Label:
-      return make_label(spec, parent);
+      return make_label(entry, parent);
     case ControlKind::TextField: {
-      QLineEdit* field = make_text_field(spec, parent);
-      if (spec.field) fields_.emplace(*spec.field, field);
+      QLineEdit* field = make_text_field(entry, parent);
+      if (entry.field) fields_.emplace(*entry.field, field);
       return field;
     }
     case ControlKind::Button:
-      return make_button(spec, parent);
+      return make_button(entry, parent);
     case ControlKind::GroupBox:
-      return new QGroupBox(qt_text(spec.text), parent);
+      return new QGroupBox(qt_text(entry.text), parent);
     case ControlKind::Picture:
       return make_picture(parent);
   }
@@ -138,8 +138,8 @@ QWidget* Form1::createControl(const ControlSpec& spec) {
 
 void Form1::orderTabStops() {
   std::vector<const ControlSpec*> stops;
-  for (const ControlSpec& spec : kForm1Controls) {
-    if (takes_focus(spec)) stops.push_back(&spec);
+  for (const ControlSpec& entry : kForm1Controls) {
+    if (takes_focus(entry)) stops.push_back(&entry);
   }
   std::sort(stops.begin(), stops.end(), [](const auto* a, const auto* b) {
     return a->tab_index < b->tab_index;
@@ -152,11 +152,11 @@ void Form1::orderTabStops() {
 }
 
 void Form1::wireBehaviour() {
-  for (const ControlSpec& spec : kForm1Controls) {
-    auto* button = qobject_cast<QPushButton*>(control(spec.name));
-    if (spec.role == Role::Calculate) {
+  for (const ControlSpec& entry : kForm1Controls) {
+    auto* button = qobject_cast<QPushButton*>(control(entry.name));
+    if (entry.role == Role::Calculate) {
       connect(button, &QPushButton::clicked, this, &Form1::calculerClicked);
-    } else if (spec.role == Role::Quit) {
+    } else if (entry.role == Role::Quit) {
       connect(button, &QPushButton::clicked, this, &Form1::arretClicked);
     }
   }

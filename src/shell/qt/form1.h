@@ -37,7 +37,7 @@ class Form1 : public QWidget {
 
  private:
   void createControls();
-  QWidget* createControl(const ControlSpec& spec);
+  QWidget* createControl(const ControlSpec& entry);
   void orderTabStops();
   void wireBehaviour();
 

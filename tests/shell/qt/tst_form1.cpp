@@ -176,15 +176,15 @@ class TestForm1 : public QObject {
     Form1 form;
     show(form);
     QMap<QString, QRect> before;
-    for (const auto& spec : kForm1Controls) {
-      before[qt_text(spec.name)] = form.control(spec.name)->geometry();
+    for (const auto& entry : kForm1Controls) {
+      before[qt_text(entry.name)] = form.control(entry.name)->geometry();
     }
     for (const QSize size : {QSize(640, 480), QSize(150, 100)}) {
       form.resize(size);
       QTRY_COMPARE(form.size(), size);
-      for (const auto& spec : kForm1Controls) {
-        QCOMPARE(form.control(spec.name)->geometry(),
-                 before[qt_text(spec.name)]);
+      for (const auto& entry : kForm1Controls) {
+        QCOMPARE(form.control(entry.name)->geometry(),
+                 before[qt_text(entry.name)]);
       }
     }
   }
@@ -193,15 +193,15 @@ class TestForm1 : public QObject {
   void everyCaptionFits() {
     Form1 form;
     show(form);
-    for (const auto& spec : kForm1Controls) {
-      QWidget* widget = form.control(spec.name);
+    for (const auto& entry : kForm1Controls) {
+      QWidget* widget = form.control(entry.name);
       const QFontMetrics metrics(widget->font());
-      const QString text = qt_text(spec.text);
+      const QString text = qt_text(entry.text);
       const QString what =
-          qt_text(spec.name) + " in " + widget->font().family();
-      switch (spec.kind) {
+          qt_text(entry.name) + " in " + widget->font().family();
+      switch (entry.kind) {
         case ControlKind::Label: {
-          const int slack = spec.name == "Label10" ? 1 : 0;
+          const int slack = entry.name == "Label10" ? 1 : 0;
           const QRect room(0, 0, widget->width() + slack, widget->height());
           const QRect needed = metrics.boundingRect(
               room, Qt::AlignTop | Qt::AlignLeft | Qt::TextWordWrap, text);
@@ -237,8 +237,8 @@ class TestForm1 : public QObject {
     QFont huge = seringue::shell::form_font();
     huge.setPointSizeF(20);
     bool any_cut = false;
-    for (const auto& spec : kForm1Controls) {
-      any_cut = any_cut || !seringue::shell::caption_fits(spec, huge);
+    for (const auto& entry : kForm1Controls) {
+      any_cut = any_cut || !seringue::shell::caption_fits(entry, huge);
     }
     QVERIFY(any_cut);
   }
