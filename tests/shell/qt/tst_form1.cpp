@@ -365,35 +365,27 @@ class TestForm1 : public QObject {
     QCOMPARE(form.focusWidget()->objectName(), focus);
   }
 
-  void commaDecimalUnderFrenchLocale() {
-    if (QLocale::system().decimalPoint() != QStringLiteral(",")) {
-      QSKIP("needs a locale with the decimal comma (LC_ALL=fr_FR.UTF-8)");
-    }
+  // Run under a French locale, "2,5" is two and a half; under an English
+  // one, it is no number at all, never 25.
+  void typedCommaFollowsTheSystemLocale() {
+    const bool commaDecimal = QLocale::system().decimalPoint() == ",";
     Form1 form;
     show(form);
     typeFields(form, "2,5", "10", "0,5", "50");
     BoxWatcher box;
     qobject_cast<QPushButton*>(form.control("Command1"))->click();
     QTRY_VERIFY(box.seen);
-    QVERIFY2(box.text.contains("Dose ampoule(s): 2.5 mg\n"),
-             qPrintable(box.text));
-    QVERIFY2(box.text.contains("Débit =  10ml/h"), qPrintable(box.text));
-  }
-
-  void commaIsNoNumberUnderEnglishLocale() {
-    if (QLocale::system().decimalPoint() != QStringLiteral(".")) {
-      QSKIP("needs a locale with the decimal point (LC_ALL=en_US.UTF-8)");
+    if (commaDecimal) {
+      QCOMPARE(box.objectName, QStringLiteral("resultBox"));
+      QVERIFY2(box.text.contains("Dose ampoule(s): 2.5 mg\n"),
+               qPrintable(box.text));
+      QVERIFY2(box.text.contains("Débit =  10ml/h"), qPrintable(box.text));
+    } else {
+      QCOMPARE(box.objectName, QStringLiteral("errorReport"));
+      QVERIFY2(box.text.contains(
+                   "Le séparateur décimal attendu est «\u00A0.\u00A0»."),
+               qPrintable(box.text));
     }
-    Form1 form;
-    show(form);
-    typeFields(form, "2,5", "10", "20", "50");
-    BoxWatcher box;
-    qobject_cast<QPushButton*>(form.control("Command1"))->click();
-    QTRY_VERIFY(box.seen);
-    QCOMPARE(box.objectName, QStringLiteral("errorReport"));
-    QVERIFY2(
-        box.text.contains("Le séparateur décimal attendu est «\u00A0.\u00A0»."),
-        qPrintable(box.text));
   }
 
   void separatorsOfLocale_data() {
