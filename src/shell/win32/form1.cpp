@@ -270,6 +270,11 @@ HWND Form1::create_control(const ControlSpec& entry, int id) {
   const HFONT font = entry.bold ? bold_font_.get() : font_.get();
   SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   if (entry.kind == ControlKind::Picture) set_picture(control, entry);
+  // No length limit: an edit control otherwise stops at 30,000 characters
+  // and would silently cut a pasted text.
+  if (entry.kind == ControlKind::TextField) {
+    SendMessageW(control, EM_SETLIMITTEXT, 0, 0);
+  }
   return control;
 }
 

@@ -189,6 +189,7 @@ TEST_F(Form1Test, EachKindIsItsWin32ControlWithTheTablesSettings) {
         EXPECT_TRUE(testing::is_class(window, L"Edit"));
         EXPECT_TRUE(style & ES_AUTOHSCROLL);
         EXPECT_FALSE(style & ES_MULTILINE);
+        EXPECT_GT(SendMessageW(window, EM_GETLIMITTEXT, 0, 0), 1'000'000);
         EXPECT_TRUE((ex_style_of(window) & WS_EX_CLIENTEDGE) ||
                     (style & WS_BORDER));
         break;
