@@ -16,13 +16,10 @@
 #include "calc/error_report.h"
 #include "shell/qt/artwork.h"
 #include "shell/qt/form_font.h"
+#include "shell/qt/qt_text.h"
 
 namespace seringue::shell {
 namespace {
-
-QString qt_text(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The toolkit draws its own line breaks; the command's texts carry CR LF.
 QString box_text(const std::string& text) {

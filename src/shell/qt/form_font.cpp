@@ -5,6 +5,8 @@
 #include <QRect>
 #include <QStringList>
 
+#include "shell/qt/qt_text.h"
+
 namespace seringue::shell {
 namespace {
 
@@ -16,10 +18,6 @@ constexpr const char* kFallbackFamilies[] = {
     "Microsoft Sans Serif", "Liberation Sans", "Arimo",
     "Nimbus Sans",          "DejaVu Sans",     "Liberation Sans Narrow",
     "DejaVu Sans Condensed"};
-
-QString qt_text(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QFont make_font(const QString& family) {
   QFont font(family);

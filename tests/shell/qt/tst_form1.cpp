@@ -17,10 +17,12 @@
 #include "shell/form_layout.h"
 #include "shell/qt/form1.h"
 #include "shell/qt/form_font.h"
+#include "shell/qt/qt_text.h"
 
 using seringue::shell::ControlKind;
 using seringue::shell::Form1;
 using seringue::shell::kForm1Controls;
+using seringue::shell::qt_text;
 
 namespace {
 
@@ -61,10 +63,6 @@ class BoxWatcher : public QObject {
 
   QTimer timer_;
 };
-
-QString qt_text(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 }  // namespace
 
