@@ -19,6 +19,20 @@ bool is_space_like(char32_t c) noexcept {
   return c == U' ' || c == U'\u00A0' || c == U'\u202F';
 }
 
+// Swiss locales group with a right single quotation mark, which keyboards
+// give as the plain apostrophe or, on some layouts, as the modifier letter.
+bool is_apostrophe_like(char32_t c) noexcept {
+  return c == U'\'' || c == U'\u2019' || c == U'\u02BC';
+}
+
+enum class GroupingClass { Exact, SpaceLike, ApostropheLike };
+
+GroupingClass grouping_class_of(char32_t grouping) noexcept {
+  if (is_space_like(grouping)) return GroupingClass::SpaceLike;
+  if (is_apostrophe_like(grouping)) return GroupingClass::ApostropheLike;
+  return GroupingClass::Exact;
+}
+
 bool is_digit(char32_t c) noexcept { return c >= U'0' && c <= U'9'; }
 
 // Walks the text once, writing the number in the one form std::from_chars
@@ -28,7 +42,7 @@ class Scanner {
   Scanner(std::string_view text, Separators separators)
       : text_(text),
         separators_(separators),
-        grouping_is_space_(is_space_like(separators.grouping)),
+        grouping_class_(grouping_class_of(separators.grouping)),
         current_(decode_utf8(text, 0)) {
     normalised_.reserve(text.size() + 2);
   }
@@ -74,7 +88,15 @@ class Scanner {
   }
 
   bool is_grouping(char32_t c) const noexcept {
-    return grouping_is_space_ ? is_space_like(c) : c == separators_.grouping;
+    switch (grouping_class_) {
+      case GroupingClass::SpaceLike:
+        return is_space_like(c);
+      case GroupingClass::ApostropheLike:
+        return is_apostrophe_like(c);
+      case GroupingClass::Exact:
+        break;
+    }
+    return c == separators_.grouping;
   }
 
   void skip_blanks() noexcept {
@@ -109,14 +131,19 @@ class Scanner {
     return !is_digit(decode_utf8(text_, at).value);
   }
 
+  // Grouping is taken only after a first group of one to three digits that
+  // does not start with 0: no grouped number starts with a zero group, and
+  // "0,125" under an English locale is a decimal typed with the wrong
+  // separator, never 125.
   std::size_t scan_integer_part() {
+    const bool leading_zero = current() == U'0';
     std::size_t digits = 0;
     while (is_digit(current())) {
       push_integer_digit(current());
       advance();
       ++digits;
     }
-    if (digits == 0 || digits > 3) return digits;
+    if (digits == 0 || digits > 3 || leading_zero) return digits;
     while (is_grouping(current()) && current() != separators_.decimal &&
            group_follows()) {
       advance();
@@ -163,7 +190,7 @@ class Scanner {
 
   std::string_view text_;
   Separators separators_;
-  bool grouping_is_space_;
+  GroupingClass grouping_class_;
   std::size_t position_ = 0;
   CodePoint current_;
   std::string normalised_;

@@ -1,22 +1,36 @@
 // Reading a number typed into a field, under the user's separators.
 //
 // In:  UTF-8 text as typed, and the user's decimal and grouping separators.
-// Out: the correctly rounded double of the text, or an error kind:
-//      - TypeMismatch when the text is not a number: empty or blank, letters,
-//        "inf" or "nan", a lone sign, "1e", two decimal separators, non-ASCII
-//        digits, control characters, malformed UTF-8, and any grouping
-//        separator that does not stand between groups of exactly three digits
-//        of the integer part (so "2,5" typed under an English locale is an
-//        error, never 25);
-//      - Overflow when the value is beyond the double range ("1E400").
-//      A value too small for a double ("1E-400") reads as zero.
-// Accepted form: blanks (space, tab, no-break space) around; an optional + or
-// -; digits with at most one decimal separator ("5," and ",5" are numbers) and
-// at least one digit; an optional exponent E or e with an optional sign and at
-// least one digit. Where the grouping separator is a space-like character
-// (U+0020, U+00A0, U+202F), all three count as it, since French locales use a
-// no-break space that nobody types.
-// Never throws; allocates one buffer the size of the text; linear time.
+// Out: the correctly rounded double of the text, or an error kind.
+//
+// Accepted form: blanks around; an optional + or -; digits with at most one
+// decimal separator ("5," and ",5" are numbers) and at least one digit; an
+// optional exponent E or e with an optional sign and at least one digit.
+//
+// The rules that keep a slip of the keyboard from becoming a wrong dose, each
+// with what it gives:
+//   - Blanks: space, tab, no-break space, and before or after the number the
+//     line breaks CR, LF, U+2028 and U+2029 that a value copied from a
+//     spreadsheet cell brings ("500\r\n" reads 500). A blank or a line break
+//     inside the number makes it no number: TypeMismatch ("5\n00").
+//   - Grouping: a grouping separator counts only between groups of exactly
+//     three digits of the integer part, after a first group of one to three
+//     digits that does not start with 0. Anything else is TypeMismatch:
+//     "2,5" and "0,125" typed under an English locale are decimals typed with
+//     the wrong separator, never 25 or 125; "1,250" stays 1250.
+//   - Where the grouping separator is a space-like character (U+0020, U+00A0,
+//     U+202F) all three count as it, since French locales use a no-break
+//     space that nobody types; where it is an apostrophe-like one (U+0027,
+//     U+2019, U+02BC) all three count as it, since Swiss locales use U+2019
+//     and keyboards give U+0027.
+//   - Not a number, TypeMismatch: empty or blank, letters, "inf" or "nan", a
+//     lone sign, "1e", two decimal separators, non-ASCII digits, control
+//     characters, malformed UTF-8.
+//   - Overflow: a value beyond the double range ("1E400").
+//   - A value too small for a double ("1E-400") reads as zero, keeping its
+//     sign.
+// noexcept: it allocates one buffer the size of the text, and a failed
+// allocation ends the program rather than read a dose wrongly. Linear time.
 #pragma once
 
 #include <optional>

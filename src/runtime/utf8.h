@@ -5,7 +5,8 @@
 //   not UTF-8 (overlong forms and surrogates included).
 // append_utf8: appends the encoding of a code point (at most U+10FFFF).
 // is_number_blank: the blanks a typed number may be surrounded with: space,
-//   tab and no-break space.
+//   tab, no-break space, and the line breaks (CR, LF, U+2028, U+2029) that a
+//   value copied from a spreadsheet cell or a document brings along.
 // All are noexcept but append_utf8, which may throw std::bad_alloc.
 #pragma once
 
@@ -39,7 +40,8 @@ struct CodePoint {
 void append_utf8(std::string& out, char32_t c);
 
 [[nodiscard]] constexpr bool is_number_blank(char32_t c) noexcept {
-  return c == U' ' || c == U'\t' || c == U'\u00A0';
+  return c == U' ' || c == U'\t' || c == U'\u00A0' || c == U'\r' ||
+         c == U'\n' || c == U'\u2028' || c == U'\u2029';
 }
 
 }  // namespace seringue::runtime

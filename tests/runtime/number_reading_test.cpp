@@ -6,7 +6,10 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <optional>
+#include <ostream>
 #include <string>
+#include <tuple>
 
 #include "runtime/number_text.h"
 #include "runtime/utf8.h"
@@ -19,16 +22,18 @@ using testing::kEnglish;
 using testing::kFrench;
 using testing::kGerman;
 using testing::kImpossible;
+using testing::kSwiss;
 
 struct Locale {
   const char* name;
   Separators separators;
 };
 
-const Locale kLocales[] = {{"english", kEnglish},
-                           {"french", kFrench},
-                           {"german", kGerman},
-                           {"impossible", kImpossible}};
+const Locale kLocales[] = {{"English", kEnglish},
+                           {"French", kFrench},
+                           {"German", kGerman},
+                           {"Swiss", kSwiss},
+                           {"Impossible", kImpossible}};
 
 // Writes a case's text for one locale: 'D' stands for the decimal separator
 // and 'G' for the grouping separator, so one row checks every locale.
@@ -46,50 +51,272 @@ std::string in_locale(std::string_view pattern, Separators separators) {
   return text;
 }
 
-// Columns: pattern, expected value (exact).
-struct NumberCase {
-  const char* pattern;
-  double expected;
+// What a text must give: a value, exactly, or an error kind.
+struct Expected {
+  std::optional<double> value;
+  std::optional<ErrorKind> error;
 };
 
-const NumberCase kNumbers[] = {
-    {"0", 0.0},
-    {"500", 500.0},
-    {"0500", 500.0},
-    {"12D5", 12.5},
-    {"D5", 0.5},
-    {"5D", 5.0},
-    {"-D5", -0.5},
-    {"+7", 7.0},
-    {"-7", -7.0},
-    {"  12D5\t", 12.5},
-    {"\u00A012D5\u00A0", 12.5},
-    {"1E3", 1000.0},
-    {"1e-3", 0.001},
-    {"2D5E+2", 250.0},
-    {"5DE1", 50.0},
-    {"1G000", 1000.0},
-    {"12G345G678", 12345678.0},
-    {"-1G000D25", -1000.25},
-    {"0D1", 0.1},
-    {"9007199254740993", 9007199254740992.0},  // tie rounds to even
-    {"1D7976931348623157E308", DBL_MAX},
-    {"4D9406564584124654E-324", 4.9406564584124654e-324},
-    {"1E-400", 0.0},
-    {"0E999999999999999999", 0.0},
-};
+Expected reads(double value) { return {value, std::nullopt}; }
+Expected refused(ErrorKind kind = ErrorKind::TypeMismatch) {
+  return {std::nullopt, kind};
+}
 
-TEST(NumberReading, ReadsNumbersInEveryLocale) {
-  for (const Locale& locale : kLocales) {
-    for (const NumberCase& row : kNumbers) {
-      const std::string text = in_locale(row.pattern, locale.separators);
-      const NumberReading reading = read_locale_number(text, locale.separators);
-      ASSERT_TRUE(reading.ok()) << locale.name << " \"" << text << '"';
-      EXPECT_EQ(reading.value, row.expected)
-          << locale.name << " \"" << text << '"';
-    }
+void expect_reading(std::string_view text, Separators separators,
+                    const Expected& expected) {
+  const NumberReading reading = read_locale_number(text, separators);
+  if (expected.value) {
+    ASSERT_TRUE(reading.ok())
+        << '"' << text << "\" gave error " << error_number(*reading.error);
+    EXPECT_EQ(reading.value, *expected.value) << '"' << text << '"';
+  } else {
+    ASSERT_FALSE(reading.ok()) << '"' << text << "\" read as " << reading.value;
+    EXPECT_EQ(*reading.error, *expected.error) << '"' << text << '"';
   }
 }
+
+// Columns: row name, pattern ('D' and 'G' as in_locale() writes them), what
+// it gives in every locale.
+struct PatternCase {
+  const char* name;
+  const char* pattern;
+  Expected expected;
+};
+
+class EveryLocale
+    : public ::testing::TestWithParam<std::tuple<Locale, PatternCase>> {};
+
+TEST_P(EveryLocale, ReadsAsExpected) {
+  const auto& [locale, row] = GetParam();
+  expect_reading(in_locale(row.pattern, locale.separators), locale.separators,
+                 row.expected);
+}
+
+std::string every_locale_row_name(
+    const ::testing::TestParamInfo<EveryLocale::ParamType>& info) {
+  return std::string(std::get<0>(info.param).name) + "_" +
+         std::get<1>(info.param).name;
+}
+
+const PatternCase kNumbers[] = {
+    {"Zero", "0", reads(0.0)},
+    {"Integer", "500", reads(500.0)},
+    {"LeadingZero", "0500", reads(500.0)},
+    {"Decimal", "12D5", reads(12.5)},
+    {"NoIntegerPart", "D5", reads(0.5)},
+    {"NoFraction", "5D", reads(5.0)},
+    {"NegativeFraction", "-D5", reads(-0.5)},
+    {"PlusSign", "+7", reads(7.0)},
+    {"MinusSign", "-7", reads(-7.0)},
+    {"SpaceAndTabAround", "  12D5\t", reads(12.5)},
+    {"NoBreakSpacesAround", "\u00A012D5\u00A0", reads(12.5)},
+    {"Exponent", "1E3", reads(1000.0)},
+    {"NegativeExponent", "1e-3", reads(0.001)},
+    {"DecimalWithExponent", "2D5E+2", reads(250.0)},
+    {"ExponentAfterSeparator", "5DE1", reads(50.0)},
+    {"OneGroup", "1G000", reads(1000.0)},
+    {"TwoGroups", "12G345G678", reads(12345678.0)},
+    {"GroupsAndFraction", "-1G000D25", reads(-1000.25)},
+    {"OneTenth", "0D1", reads(0.1)},
+    {"TieRoundsToEven", "9007199254740993", reads(9007199254740992.0)},
+    {"LargestDouble", "1D7976931348623157E308", reads(DBL_MAX)},
+    {"SmallestSubnormal", "4D9406564584124654E-324",
+     reads(4.9406564584124654e-324)},
+    {"TooSmallIsZero", "1E-400", reads(0.0)},
+    {"ZeroWithHugeExponent", "0E999999999999999999", reads(0.0)},
+};
+
+INSTANTIATE_TEST_SUITE_P(Numbers, EveryLocale,
+                         ::testing::Combine(::testing::ValuesIn(kLocales),
+                                            ::testing::ValuesIn(kNumbers)),
+                         every_locale_row_name);
+
+const PatternCase kNonNumbers[] = {
+    {"Empty", "", refused()},
+    {"Spaces", "   ", refused()},
+    {"TabAndNoBreakSpace", "\t\u00A0", refused()},
+    {"LineBreaksOnly", "\r\n", refused()},
+    {"Letters", "abc", refused()},
+    {"WithUnit", "5 mg", refused()},
+    {"Inf", "inf", refused()},
+    {"Infinity", "-infinity", refused()},
+    {"NaN", "nan", refused()},
+    {"Hexadecimal", "0x10", refused()},
+    {"LoneSeparator", "D", refused()},
+    {"LonePlus", "+", refused()},
+    {"LoneMinus", "-", refused()},
+    {"TwoMinus", "--5", refused()},
+    {"PlusMinus", "+-5", refused()},
+    {"SpaceAfterSign", "- 5", refused()},
+    {"TrailingSign", "5-", refused()},
+    {"EmptyExponent", "1E", refused()},
+    {"SignedEmptyExponent", "1E+", refused()},
+    {"ExponentAlone", "E5", refused()},
+    {"SeparatorAndExponent", "DE5", refused()},
+    {"FractionalExponent", "1E2D5", refused()},
+    {"TwoSeparators", "1D5D5", refused()},
+    {"TwoSeparatorsAfterZero", "0D0D5", refused()},
+    {"ShortGroup", "1G00", refused()},
+    {"LongGroup", "1G0000", refused()},
+    {"LongFirstGroup", "1234G567", refused()},
+    {"GroupFirst", "G123", refused()},
+    {"GroupLast", "1G", refused()},
+    {"DoubleGroup", "1GG000", refused()},
+    {"ShortLastGroup", "1G000G00", refused()},
+    {"GroupInFraction", "D5G000", refused()},
+    {"GroupAfterFraction", "1D000G000", refused()},
+    {"Underscore", "1_000", refused()},
+    {"ArabicIndicDigits", "\u0661\u0662", refused()},
+    {"FullWidthDigits", "\uFF11\uFF12", refused()},
+    {"ControlCharacter", "1\x01", refused()},
+    {"LineBreakInside", "5\r\n00", refused()},
+    {"NotUtf8",
+     "\xFF"
+     "5",
+     refused()},
+    {"OverlongDigit", "\xC0\xB5", refused()},
+    {"Overflow", "1E400", refused(ErrorKind::Overflow)},
+    {"NegativeOverflow", "-1E400", refused(ErrorKind::Overflow)},
+    {"JustAboveLargestDouble", "1D7976931348623159E308",
+     refused(ErrorKind::Overflow)},
+    {"HugeExponent", "1E99999999999999999999", refused(ErrorKind::Overflow)},
+    {"ExponentLiftsFraction", "0D000001E315", refused(ErrorKind::Overflow)},
+};
+
+INSTANTIATE_TEST_SUITE_P(NonNumbers, EveryLocale,
+                         ::testing::Combine(::testing::ValuesIn(kLocales),
+                                            ::testing::ValuesIn(kNonNumbers)),
+                         every_locale_row_name);
+
+// Columns: row name, text as typed, the user's separators, what it gives.
+struct TextCase {
+  const char* name;
+  const char* text;
+  Separators separators;
+  Expected expected;
+};
+
+class LocaleRule : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(LocaleRule, ReadsAsExpected) {
+  expect_reading(GetParam().text, GetParam().separators, GetParam().expected);
+}
+
+std::string text_row_name(const ::testing::TestParamInfo<TextCase>& info) {
+  return info.param.name;
+}
+
+const TextCase kSeparatorCases[] = {
+    // A comma typed under an English locale is never taken for grouping:
+    // "2,5" read as 25 would be a ten-fold dose.
+    {"EnglishCommaDecimal", "2,5", kEnglish, refused()},
+    {"EnglishCommaGrouping", "1,000", kEnglish, reads(1000)},
+    {"EnglishSpaceIsNoGrouping", "1 000", kEnglish, refused()},
+    {"FrenchCommaDecimal", "2,5", kFrench, reads(2.5)},
+    {"FrenchPeriod", "2.5", kFrench, refused()},
+    {"FrenchSpace", "1 000", kFrench, reads(1000)},
+    {"FrenchNoBreakSpace", "1\u00A0000", kFrench, reads(1000)},
+    {"FrenchNarrowNoBreakSpace", "1\u202F000,5", kFrench, reads(1000.5)},
+    {"FrenchMixedSpaces", "1 000\u00A0000", kFrench, reads(1000000)},
+    {"FrenchTwoSpaces", "1  000", kFrench, refused()},
+    {"FrenchSpaceThenBlank", "1 000 ", kFrench, reads(1000)},
+    {"FrenchShortGroupThenBlank", "1 00 ", kFrench, refused()},
+    {"GermanPeriodGrouping", "1.000,5", kGerman, reads(1000.5)},
+    {"GermanPeriodDecimal", "2.5", kGerman, refused()},
+    {"GermanSpace", "1 000", kGerman, refused()},
+    {"ImpossiblePeriod", "2.5", kImpossible, refused()},
+    {"ImpossibleComma", "2,5", kImpossible, refused()},
+    {"ImpossibleGroupingThree", "1~000?5", kImpossible, reads(1000.5)},
+};
+
+INSTANTIATE_TEST_SUITE_P(Separators, LocaleRule,
+                         ::testing::ValuesIn(kSeparatorCases), text_row_name);
+
+// No grouped number starts with a zero group: "0,125" under an English
+// locale is an eighth of a milligram typed with a comma, and reading it as
+// 125 would be a thousand-fold dose.
+const TextCase kZeroFirstGroupCases[] = {
+    {"EnglishZeroGroup", "0,125", kEnglish, refused()},
+    {"EnglishNegativeZeroGroup", "-0,500", kEnglish, refused()},
+    {"EnglishSignedZeroGroup", "+0,125", kEnglish, refused()},
+    {"EnglishDoubleZeroGroup", "00,125", kEnglish, refused()},
+    {"EnglishZeroGroupThenFraction", "0,125.5", kEnglish, refused()},
+    {"EnglishZeroGroupThenGroup", "0,125,000", kEnglish, refused()},
+    {"EnglishZeroThenShortGroup", "0,5", kEnglish, refused()},
+    {"EnglishZeroThenTwoDigits", "0,12", kEnglish, refused()},
+    {"EnglishGroupStartingWithZero", "012,500", kEnglish, refused()},
+    {"EnglishRealGroup", "1,250", kEnglish, reads(1250)},
+    {"EnglishTwoDigitFirstGroup", "10,250", kEnglish, reads(10250)},
+    {"EnglishThreeDigitFirstGroup", "100,250", kEnglish, reads(100250)},
+    {"EnglishZeroGroupInsideIsFine", "1,000,000", kEnglish, reads(1000000)},
+    {"EnglishZeroDecimal", "0.125", kEnglish, reads(0.125)},
+    {"GermanZeroGroup", "0.125", kGerman, refused()},
+    {"GermanZeroGroupThenFraction", "0.125,5", kGerman, refused()},
+    {"GermanRealGroup", "1.250", kGerman, reads(1250)},
+    {"GermanZeroDecimal", "0,125", kGerman, reads(0.125)},
+    {"FrenchZeroGroup", "0 125", kFrench, refused()},
+    {"FrenchZeroGroupNarrowSpace", "0\u202F125", kFrench, refused()},
+    {"FrenchRealGroup", "1 250", kFrench, reads(1250)},
+    {"SwissZeroGroup", "0\u2019125", kSwiss, refused()},
+    {"SwissRealGroup", "1\u2019250", kSwiss, reads(1250)},
+    {"ImpossibleZeroGroup", "0~125", kImpossible, refused()},
+    {"ImpossibleRealGroup", "1~250", kImpossible, reads(1250)},
+};
+
+INSTANTIATE_TEST_SUITE_P(ZeroFirstGroup, LocaleRule,
+                         ::testing::ValuesIn(kZeroFirstGroupCases),
+                         text_row_name);
+
+// Swiss locales group with U+2019, keyboards type U+0027 (or U+02BC): all
+// three group alike, and only where the locale groups with an apostrophe.
+constexpr Separators kSwissTypewriter{U'.', U'\''};
+
+const TextCase kApostropheCases[] = {
+    {"SwissRightQuote", "1\u2019250.5", kSwiss, reads(1250.5)},
+    {"SwissKeyboardApostrophe", "1'250.5", kSwiss, reads(1250.5)},
+    {"SwissModifierApostrophe", "1\u02BC250", kSwiss, reads(1250)},
+    {"SwissMixedApostrophes", "12'345\u2019678", kSwiss, reads(12345678)},
+    {"SwissShortGroup", "1'25", kSwiss, refused()},
+    {"SwissShortLastGroup", "1'250'5", kSwiss, refused()},
+    {"SwissCommaIsNoDecimal", "1'250,5", kSwiss, refused()},
+    {"SwissDoubleApostrophe", "1''250", kSwiss, refused()},
+    {"TypewriterSwissRightQuote", "1\u2019250", kSwissTypewriter, reads(1250)},
+    {"TypewriterSwissApostrophe", "1'250", kSwissTypewriter, reads(1250)},
+    {"EnglishApostropheIsNoGrouping", "1'250", kEnglish, refused()},
+    {"FrenchApostropheIsNoGrouping", "1'250", kFrench, refused()},
+    {"GermanRightQuoteIsNoGrouping", "1\u2019250", kGerman, refused()},
+    {"ImpossibleApostropheIsNoGrouping", "1'250", kImpossible, refused()},
+};
+
+INSTANTIATE_TEST_SUITE_P(Apostrophes, LocaleRule,
+                         ::testing::ValuesIn(kApostropheCases), text_row_name);
+
+// A value copied from a spreadsheet cell or a document brings its line break
+// along; at either end it is a blank, inside the number it is no number.
+const TextCase kLineBreakCases[] = {
+    {"EnglishTrailingCrLf", "500\r\n", kEnglish, reads(500)},
+    {"EnglishTrailingLf", "500\n", kEnglish, reads(500)},
+    {"EnglishTrailingCr", "500\r", kEnglish, reads(500)},
+    {"EnglishLeadingCrLf", "\r\n500", kEnglish, reads(500)},
+    {"EnglishLineSeparator", "500\u2028", kEnglish, reads(500)},
+    {"EnglishParagraphSeparatorAndBlanks", "\u2029 12.5 \r\n", kEnglish,
+     reads(12.5)},
+    {"EnglishTwoTrailingLineBreaks", "5\n\n", kEnglish, reads(5)},
+    {"EnglishLineBreakInsideDigits", "5\n00", kEnglish, refused()},
+    {"EnglishLineBreakAfterGroupingSeparator", "1,\n000", kEnglish, refused()},
+    {"EnglishLineBreakBeforeGroupingSeparator", "1\n,000", kEnglish, refused()},
+    {"EnglishLineBreakInExponent", "1E\n5", kEnglish, refused()},
+    {"EnglishLineBreakAfterSign", "-\n5", kEnglish, refused()},
+    {"EnglishLineSeparatorBeforeFraction", "12\u2028.5", kEnglish, refused()},
+    {"FrenchTrailingCrLf", "12,5\r\n", kFrench, reads(12.5)},
+    {"FrenchLineBreakAsGrouping", "1\n000", kFrench, refused()},
+    {"GermanTrailingLf", "1.000,5\n", kGerman, reads(1000.5)},
+    {"SwissTrailingCrLf", "1\u2019000.5\r\n", kSwiss, reads(1000.5)},
+    {"ImpossibleTrailingCrLf", "1~000?5\r\n", kImpossible, reads(1000.5)},
+};
+
+INSTANTIATE_TEST_SUITE_P(LineBreaks, LocaleRule,
+                         ::testing::ValuesIn(kLineBreakCases), text_row_name);
 
 TEST(NumberReading, TooSmallReadsAsZeroKeepingItsSign) {
   const NumberReading reading = read_locale_number("-1E-400", kEnglish);
@@ -98,122 +325,11 @@ TEST(NumberReading, TooSmallReadsAsZeroKeepingItsSign) {
   EXPECT_TRUE(std::signbit(reading.value));
 }
 
-// Columns: pattern, error expected in every locale.
-struct ErrorCase {
-  const char* pattern;
-  ErrorKind expected;
-};
-
-const ErrorCase kErrors[] = {
-    {"", ErrorKind::TypeMismatch},
-    {"   ", ErrorKind::TypeMismatch},
-    {"\t\u00A0", ErrorKind::TypeMismatch},
-    {"abc", ErrorKind::TypeMismatch},
-    {"5 mg", ErrorKind::TypeMismatch},
-    {"inf", ErrorKind::TypeMismatch},
-    {"-infinity", ErrorKind::TypeMismatch},
-    {"nan", ErrorKind::TypeMismatch},
-    {"0x10", ErrorKind::TypeMismatch},
-    {"D", ErrorKind::TypeMismatch},
-    {"+", ErrorKind::TypeMismatch},
-    {"-", ErrorKind::TypeMismatch},
-    {"--5", ErrorKind::TypeMismatch},
-    {"+-5", ErrorKind::TypeMismatch},
-    {"- 5", ErrorKind::TypeMismatch},
-    {"5-", ErrorKind::TypeMismatch},
-    {"1E", ErrorKind::TypeMismatch},
-    {"1E+", ErrorKind::TypeMismatch},
-    {"E5", ErrorKind::TypeMismatch},
-    {"DE5", ErrorKind::TypeMismatch},
-    {"1E2D5", ErrorKind::TypeMismatch},
-    {"1D5D5", ErrorKind::TypeMismatch},
-    {"0D0D5", ErrorKind::TypeMismatch},
-    {"1G00", ErrorKind::TypeMismatch},
-    {"1G0000", ErrorKind::TypeMismatch},
-    {"1234G567", ErrorKind::TypeMismatch},
-    {"G123", ErrorKind::TypeMismatch},
-    {"1G", ErrorKind::TypeMismatch},
-    {"1GG000", ErrorKind::TypeMismatch},
-    {"1G000G00", ErrorKind::TypeMismatch},
-    {"D5G000", ErrorKind::TypeMismatch},
-    {"1D000G000", ErrorKind::TypeMismatch},
-    {"1_000", ErrorKind::TypeMismatch},
-    {"\u0661\u0662", ErrorKind::TypeMismatch},  // Arabic-Indic digits
-    {"\uFF11\uFF12", ErrorKind::TypeMismatch},  // full-width digits
-    {"1\x01", ErrorKind::TypeMismatch},
-    {"1\n", ErrorKind::TypeMismatch},
-    {"\xFF"
-     "5",
-     ErrorKind::TypeMismatch},              // not UTF-8
-    {"\xC0\xB5", ErrorKind::TypeMismatch},  // overlong encoding of '5'
-    {"1E400", ErrorKind::Overflow},
-    {"-1E400", ErrorKind::Overflow},
-    {"1D7976931348623159E308", ErrorKind::Overflow},
-    {"1E99999999999999999999", ErrorKind::Overflow},
-    {"0D000001E315", ErrorKind::Overflow},
-};
-
-TEST(NumberReading, RejectsNonNumbersInEveryLocale) {
-  for (const Locale& locale : kLocales) {
-    for (const ErrorCase& row : kErrors) {
-      const std::string text = in_locale(row.pattern, locale.separators);
-      const NumberReading reading = read_locale_number(text, locale.separators);
-      ASSERT_FALSE(reading.ok()) << locale.name << " \"" << text << '"';
-      EXPECT_EQ(*reading.error, row.expected)
-          << locale.name << " \"" << text << '"';
-    }
-  }
-}
-
 TEST(NumberReading, FourHundredDigitIntegerOverflows) {
   const NumberReading reading =
       read_locale_number(std::string(400, '9'), kFrench);
   ASSERT_FALSE(reading.ok());
   EXPECT_EQ(*reading.error, ErrorKind::Overflow);
-}
-
-// Columns: text, separators, expected value or no value (type mismatch).
-struct LocaleCase {
-  const char* name;
-  const char* text;
-  Separators separators;
-  bool reads;
-  double expected;
-};
-
-const LocaleCase kLocaleCases[] = {
-    // A comma typed under an English locale is never taken for grouping:
-    // "2,5" read as 25 would be a ten-fold dose.
-    {"english-comma-decimal", "2,5", kEnglish, false, 0},
-    {"english-comma-grouping", "1,000", kEnglish, true, 1000},
-    {"english-space-is-no-grouping", "1 000", kEnglish, false, 0},
-    {"french-comma-decimal", "2,5", kFrench, true, 2.5},
-    {"french-period", "2.5", kFrench, false, 0},
-    {"french-space", "1 000", kFrench, true, 1000},
-    {"french-no-break-space", "1\u00A0000", kFrench, true, 1000},
-    {"french-narrow-no-break-space", "1\u202F000,5", kFrench, true, 1000.5},
-    {"french-mixed-spaces", "1 000\u00A0000", kFrench, true, 1000000},
-    {"french-two-spaces", "1  000", kFrench, false, 0},
-    {"french-space-then-blank", "1 000 ", kFrench, true, 1000},
-    {"french-short-group-then-blank", "1 00 ", kFrench, false, 0},
-    {"german-period-grouping", "1.000,5", kGerman, true, 1000.5},
-    {"german-period-decimal", "2.5", kGerman, false, 0},
-    {"german-space", "1 000", kGerman, false, 0},
-    {"impossible-period", "2.5", kImpossible, false, 0},
-    {"impossible-comma", "2,5", kImpossible, false, 0},
-    {"impossible-grouping-three", "1~000?5", kImpossible, true, 1000.5},
-};
-
-TEST(NumberReading, FollowsTheLocalesSeparators) {
-  for (const LocaleCase& row : kLocaleCases) {
-    const NumberReading reading = read_locale_number(row.text, row.separators);
-    EXPECT_EQ(reading.ok(), row.reads) << row.name;
-    if (row.reads && reading.ok()) {
-      EXPECT_EQ(reading.value, row.expected) << row.name;
-    } else if (!row.reads && !reading.ok()) {
-      EXPECT_EQ(*reading.error, ErrorKind::TypeMismatch) << row.name;
-    }
-  }
 }
 
 TEST(NumberReading, MegabyteTextsAreReadWhole) {

@@ -9,6 +9,7 @@ namespace seringue::testing {
 inline constexpr runtime::Separators kEnglish{U'.', U','};
 inline constexpr runtime::Separators kFrench{U',', U'\u202F'};
 inline constexpr runtime::Separators kGerman{U',', U'.'};
+inline constexpr runtime::Separators kSwiss{U'.', U'\u2019'};
 inline constexpr runtime::Separators kImpossible{U'?', U'~'};
 
 }  // namespace seringue::testing
