@@ -1,6 +1,8 @@
 // The whole Calculer command on four arbitrary field texts. Besides memory
 // and undefined-behaviour faults, it checks that a click ends in either a
-// result of finite numbers with its five-line message or an error report.
+// result of finite numbers with its five-line message or an error report
+// that is valid UTF-8, keeps its lines (whatever the quoted text holds), and
+// shows no control or format character that could hide or turn its text.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -8,6 +10,7 @@
 
 #include "calc/calculer.h"
 #include "calc/error_report.h"
+#include "runtime/utf8.h"
 
 namespace {
 
@@ -32,6 +35,35 @@ std::size_t count_line_breaks(std::string_view text) {
   return count;
 }
 
+// Every code point valid UTF-8, and none of them a control or format
+// character or a line separator except the CR LF between lines.
+bool is_visible_utf8(std::string_view text) {
+  for (std::size_t at = 0; at < text.size();) {
+    const auto c = seringue::runtime::decode_utf8(text, at);
+    if (c.value == seringue::runtime::kMalformed) return false;
+    const bool line_break =
+        c.value == U'\r' && at + 1 < text.size() && text[at + 1] == '\n';
+    if (line_break) {
+      at += 2;
+      continue;
+    }
+    if (seringue::runtime::is_control_or_format(c.value) ||
+        c.value == U'\u2028' || c.value == U'\u2029') {
+      return false;
+    }
+    at += c.length;
+  }
+  return true;
+}
+
+// Heading, blank, error text, blank, then one line for a field that did not
+// convert, or two (why, and the fields to check) for an arithmetic fault.
+std::size_t report_line_breaks(const seringue::calc::CalcError& error) {
+  return std::holds_alternative<seringue::calc::ConversionFailure>(error.cause)
+             ? 4
+             : 5;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
@@ -51,9 +83,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
       std::abort();
     }
   } else {
-    const auto report = seringue::calc::error_report(
-        std::get<seringue::calc::CalcError>(outcome), separators);
-    if (report.text.empty()) std::abort();
+    const auto& error = std::get<seringue::calc::CalcError>(outcome);
+    const auto report = seringue::calc::error_report(error, separators);
+    if (!is_visible_utf8(report.text) ||
+        count_line_breaks(report.text) != report_line_breaks(error)) {
+      std::abort();
+    }
   }
   return 0;
 }

@@ -1,5 +1,8 @@
 #include "calc/calculer.h"
 
+#include <optional>
+#include <utility>
+
 #include "runtime/fp_fault.h"
 #include "runtime/number_reading.h"
 #include "runtime/number_text.h"
@@ -11,126 +14,157 @@ using runtime::FpFlags;
 
 constexpr std::string_view kLineBreak = "\r\n";
 
-// Carries a CalcError from the stage that raised it up to calculer(), which
-// hands it back as a value; nothing outside this file sees it.
-struct Stop {
-  CalcError error;
+// A stage's value, or the error it stopped on.
+struct Staged {
+  double value = 0.0;
+  std::optional<CalcError> error;
 };
 
-class Calculation {
- public:
-  Calculation(const FieldTexts& texts, runtime::Separators separators)
-      : texts_(texts), separators_(separators) {}
+Staged stopped(CalcError error) { return {0.0, std::move(error)}; }
 
-  CalcResult run() {
-    const double total_volume = compute_total_volume();
-    CalcResult result;
-    result.flow_rate = compute_flow_rate(total_volume);
-    result.diluent_volume = compute_diluent_volume();
-    result.dose = dose_;
-    result.hourly_dose = hourly_dose_;
-    result.message = compose_message(result);
-    return result;
+std::string_view text_of(const FieldTexts& texts, Field field) {
+  switch (field) {
+    case Field::Dosage:
+      return texts.dosage;
+    case Field::Volume:
+      return texts.volume;
+    case Field::Poso:
+      return texts.poso;
+    case Field::SyringeVolume:
+      return texts.syringe_volume;
   }
+  return {};
+}
 
- private:
-  double read(Field field) const {
-    const std::string_view text = text_of(field);
-    const runtime::NumberReading reading =
-        runtime::read_locale_number(text, separators_);
-    if (!reading.ok()) {
-      throw Stop{{*reading.error, ConversionFailure{field, std::string(text)}}};
-    }
-    return reading.value;
+Staged read(const FieldTexts& texts, Field field,
+            runtime::Separators separators) {
+  const std::string_view text = text_of(texts, field);
+  const runtime::NumberReading reading =
+      runtime::read_locale_number(text, separators);
+  if (!reading.ok()) {
+    return stopped(
+        {*reading.error, ConversionFailure{field, std::string(text)}});
   }
+  return {reading.value, std::nullopt};
+}
 
-  std::string_view text_of(Field field) const {
-    switch (field) {
-      case Field::Dosage:
-        return texts_.dosage;
-      case Field::Volume:
-        return texts_.volume;
-      case Field::Poso:
-        return texts_.poso;
-      case Field::SyringeVolume:
-        return texts_.syringe_volume;
-    }
-    return {};
+std::optional<CalcError> fault_check(const FpFlags& flags, Quantity quantity,
+                                     Fault fault,
+                                     std::vector<Field> fields_to_check) {
+  const auto kind = runtime::fault_of(flags);
+  if (!kind) return std::nullopt;
+  return CalcError{
+      *kind, ArithmeticFailure{quantity, fault, std::move(fields_to_check)}};
+}
+
+// S - V: the diluent volume, and the part of the total volume that is not
+// the ampoules'. Both volumes entered it, so both are to be checked.
+Staged syringe_minus_ampoule(const FieldTexts& texts,
+                             runtime::Separators separators) {
+  const Staged syringe = read(texts, Field::SyringeVolume, separators);
+  if (syringe.error) return syringe;
+  const Staged ampoule = read(texts, Field::Volume, separators);
+  if (ampoule.error) return ampoule;
+  FpFlags flags;
+  const double difference =
+      runtime::flagged_sub(syringe.value, ampoule.value, flags);
+  if (auto error = fault_check(flags, Quantity::DiluentVolume, Fault::TooLarge,
+                               {Field::SyringeVolume, Field::Volume})) {
+    return stopped(std::move(*error));
   }
+  return {difference, std::nullopt};
+}
 
-  static void check(const FpFlags& flags, Quantity quantity) {
-    if (const auto kind = runtime::fault_of(flags)) {
-      throw Stop{{*kind, ArithmeticFailure{quantity}}};
-    }
+Staged total_volume(const FieldTexts& texts, runtime::Separators separators,
+                    double syringe_minus_ampoule) {
+  const Staged ampoule = read(texts, Field::Volume, separators);
+  if (ampoule.error) return ampoule;
+  FpFlags flags;
+  const double total =
+      runtime::flagged_add(ampoule.value, syringe_minus_ampoule, flags);
+  if (auto error = fault_check(flags, Quantity::FlowRate, Fault::TooLarge,
+                               {Field::SyringeVolume, Field::Volume})) {
+    return stopped(std::move(*error));
   }
+  return {total, std::nullopt};
+}
 
-  double compute_total_volume() const {
-    FpFlags flags;
-    const double syringe = read(Field::SyringeVolume);
-    const double ampoule = read(Field::Volume);
-    const double remainder = runtime::flagged_sub(syringe, ampoule, flags);
-    check(flags, Quantity::FlowRate);
-
-    flags = {};
-    const double ampoule_again = read(Field::Volume);
-    const double total = runtime::flagged_add(ampoule_again, remainder, flags);
-    check(flags, Quantity::FlowRate);
-    return total;
+// What the nurse must correct when P / D x total faulted. The division's own
+// flags tell a dose of 0 from a quotient too large; a product too large with
+// a sound quotient comes from all four values.
+std::pair<Fault, std::vector<Field>> flow_rate_fault(const FpFlags& division) {
+  if (division.divide_by_zero) return {Fault::ZeroDose, {Field::Dosage}};
+  if (division.invalid) {
+    return {Fault::ZeroDoseAndHourlyDose, {Field::Dosage, Field::Poso}};
   }
+  if (division.overflow) return {Fault::TooLarge, {Field::Dosage, Field::Poso}};
+  return {Fault::TooLarge,
+          {Field::SyringeVolume, Field::Dosage, Field::Volume, Field::Poso}};
+}
 
-  double compute_flow_rate(double total_volume) {
-    FpFlags flags;
-    hourly_dose_ = read(Field::Poso);
-    dose_ = read(Field::Dosage);
-    const double doses_per_hour =
-        runtime::flagged_div(hourly_dose_, dose_, flags);
-    const double flow_rate =
-        runtime::flagged_mul(doses_per_hour, total_volume, flags);
-    check(flags, Quantity::FlowRate);
-    return flow_rate;
-  }
-
-  double compute_diluent_volume() const {
-    FpFlags flags;
-    const double syringe = read(Field::SyringeVolume);
-    const double ampoule = read(Field::Volume);
-    const double diluent = runtime::flagged_sub(syringe, ampoule, flags);
-    check(flags, Quantity::DiluentVolume);
-    return diluent;
-  }
-
-  static std::string compose_message(const CalcResult& result) {
-    std::string message;
-    const auto line = [&message](std::string_view a, double value,
-                                 std::string_view b) {
-      message += kLineBreak;
-      message += a;
-      message += runtime::sign_padded_text(value).view();
-      message += b;
-    };
-    message += "Calcul du débit en ml/h";
-    line("Dose ampoule(s):", result.dose, " mg");
-    line("Diluer la ou les ampoules dans", result.diluent_volume,
-         " ml de sérum Phy ou Glc");
-    line("Débit = ", result.flow_rate, "ml/h");
-    line("Equivalent à:", result.hourly_dose, " mg/h");
-    return message;
-  }
-
-  const FieldTexts& texts_;
-  runtime::Separators separators_;
-  double dose_ = 0.0;
-  double hourly_dose_ = 0.0;
+struct FlowRate {
+  double rate = 0.0;
+  double hourly_dose = 0.0;
+  double dose = 0.0;
+  std::optional<CalcError> error;
 };
+
+FlowRate flow_rate(const FieldTexts& texts, runtime::Separators separators,
+                   double total_volume) {
+  const Staged hourly_dose = read(texts, Field::Poso, separators);
+  if (hourly_dose.error) return {.error = hourly_dose.error};
+  const Staged dose = read(texts, Field::Dosage, separators);
+  if (dose.error) return {.error = dose.error};
+  FpFlags division;
+  const double doses_per_hour =
+      runtime::flagged_div(hourly_dose.value, dose.value, division);
+  FpFlags stage = division;
+  const double rate = runtime::flagged_mul(doses_per_hour, total_volume, stage);
+  if (runtime::fault_of(stage)) {
+    auto [fault, fields] = flow_rate_fault(division);
+    return {.error = fault_check(stage, Quantity::FlowRate, fault,
+                                 std::move(fields))};
+  }
+  return {rate, hourly_dose.value, dose.value, std::nullopt};
+}
+
+std::string compose_message(const CalcResult& result) {
+  std::string message;
+  const auto line = [&message](std::string_view a, double value,
+                               std::string_view b) {
+    message += kLineBreak;
+    message += a;
+    message += runtime::sign_padded_text(value).view();
+    message += b;
+  };
+  message += "Calcul du débit en ml/h";
+  line("Dose ampoule(s):", result.dose, " mg");
+  line("Diluer la ou les ampoules dans", result.diluent_volume,
+       " ml de sérum Phy ou Glc");
+  line("Débit = ", result.flow_rate, "ml/h");
+  line("Equivalent à:", result.hourly_dose, " mg/h");
+  return message;
+}
 
 }  // namespace
 
 CalcOutcome calculer(const FieldTexts& texts, runtime::Separators separators) {
-  try {
-    return Calculation(texts, separators).run();
-  } catch (Stop& stop) {
-    return std::move(stop.error);
-  }
+  const Staged remainder = syringe_minus_ampoule(texts, separators);
+  if (remainder.error) return *remainder.error;
+  const Staged total = total_volume(texts, separators, remainder.value);
+  if (total.error) return *total.error;
+  const FlowRate rate = flow_rate(texts, separators, total.value);
+  if (rate.error) return *rate.error;
+  const Staged diluent = syringe_minus_ampoule(texts, separators);
+  if (diluent.error) return *diluent.error;
+
+  CalcResult result;
+  result.flow_rate = rate.rate;
+  result.diluent_volume = diluent.value;
+  result.dose = rate.dose;
+  result.hourly_dose = rate.hourly_dose;
+  result.message = compose_message(result);
+  return result;
 }
 
 }  // namespace seringue::calc

@@ -6,7 +6,7 @@
 //      and hourly dose as read, and the five-line message joined with CR LF,
 //      to be shown under kResultTitle), or a CalcError naming its kind and
 //      what failed: the field whose text did not convert, or the quantity
-//      whose arithmetic faulted.
+//      whose arithmetic faulted, why, and the fields the nurse must check.
 //
 // The stages run in the order the nurses' original tool ran them, because it
 // decides which error a click reports:
@@ -14,6 +14,9 @@
 //   2. V is read again, the total volume V + (S - V) computed, checked;
 //   3. P and D are read, the flow rate (P / D) x total computed, checked;
 //   4. S and V are read again and the diluent volume S - V computed, checked.
+// Stages 1 and 4 are the same subtraction of the same values, so a fault of
+// either is reported as the diluent volume's; stages 2 and 3 as the flow
+// rate's.
 // The formulas are kept as written, not simplified: the total volume is
 // computed, not taken as S, so a fault or a rounding of S - V shows. No value
 // is checked against a range: zero and negative quantities pass through.
@@ -23,6 +26,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "calc/fields.h"
 #include "runtime/error_kind.h"
@@ -58,8 +62,17 @@ struct ConversionFailure {
   std::string text;  // as typed
 };
 
+// Why a stage could not give its quantity, in the nurse's terms.
+enum class Fault {
+  ZeroDose,               // an hourly dose divided by a dose of 0
+  ZeroDoseAndHourlyDose,  // 0 / 0
+  TooLarge,               // a result beyond what a double holds
+};
+
 struct ArithmeticFailure {
   Quantity quantity;
+  Fault fault;
+  std::vector<Field> fields_to_check;  // in the window's order, top down
 };
 
 struct CalcError {

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <charconv>
+#include <cstdint>
+#include <vector>
 
 #include "runtime/number_reading.h"
 #include "runtime/utf8.h"
@@ -18,6 +20,21 @@ constexpr std::size_t kQuotedCharacters = 40;
 constexpr std::string_view kOpenQuote = "«\u00A0";
 constexpr std::string_view kCloseQuote = "\u00A0»";
 
+// "[U+202E]": how the report names a character it cannot show.
+std::string code_point_name(char32_t c) {
+  std::array<char, 8> digits{};
+  const auto written =
+      std::to_chars(digits.data(), digits.data() + digits.size(),
+                    static_cast<std::uint32_t>(c), 16);
+  std::string hex(digits.data(), written.ptr);
+  for (char& digit : hex) {
+    if (digit >= 'a' && digit <= 'f')
+      digit = static_cast<char>(digit - 'a' + 'A');
+  }
+  if (hex.size() < 4) hex.insert(0, 4 - hex.size(), '0');
+  return "[U+" + hex + "]";
+}
+
 bool is_blank(std::string_view text) {
   for (std::size_t at = 0; at < text.size();) {
     const runtime::CodePoint c = runtime::decode_utf8(text, at);
@@ -27,22 +44,38 @@ bool is_blank(std::string_view text) {
   return true;
 }
 
-// The text as typed, cut after kQuotedCharacters characters (never inside
-// one).
-std::string quoted(std::string_view text) {
-  std::size_t characters = 0;
-  std::size_t cut = 0;
-  while (cut < text.size() && characters < kQuotedCharacters) {
-    ++cut;
-    while (cut < text.size() &&
-           (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) {
-      ++cut;
-    }
-    ++characters;
+// A character of the typed text as the report shows it. Control and format
+// characters would break the report's line, cut it short (a NUL ends the
+// text for MessageBoxW) or turn it right to left (U+202E), and line and
+// paragraph separators break it too: each is shown by a visible stand-in,
+// the control pictures for C0 and DEL, its code point for the others, and
+// U+FFFD for a byte that is not UTF-8.
+void append_visible(std::string& out, const runtime::CodePoint& c) {
+  if (c.value == runtime::kMalformed) {
+    out += "\uFFFD";
+  } else if (c.value < 0x20) {
+    runtime::append_utf8(out, U'\u2400' + c.value);
+  } else if (c.value == 0x7F) {
+    out += "\u2421";
+  } else if (runtime::is_control_or_format(c.value) || c.value == U'\u2028' ||
+             c.value == U'\u2029') {
+    out += code_point_name(c.value);
+  } else {
+    runtime::append_utf8(out, c.value);
   }
+}
+
+// The text as typed, on one line, cut after kQuotedCharacters characters.
+std::string quoted(std::string_view text) {
   std::string out(kOpenQuote);
-  out += text.substr(0, cut);
-  if (cut < text.size()) out += "…";
+  std::size_t at = 0;
+  for (std::size_t characters = 0;
+       at < text.size() && characters < kQuotedCharacters; ++characters) {
+    const runtime::CodePoint c = runtime::decode_utf8(text, at);
+    append_visible(out, c);
+    at += c.length;
+  }
+  if (at < text.size()) out += "…";
   out += kCloseQuote;
   return out;
 }
@@ -90,14 +123,49 @@ std::string conversion_sentence(ErrorKind kind,
   return sentence;
 }
 
-std::string arithmetic_sentence(const ArithmeticFailure& failure) {
-  switch (failure.quantity) {
+std::string_view quantity_sentence(Quantity quantity) {
+  switch (quantity) {
     case Quantity::FlowRate:
-      return "Le débit n'a pas pu être calculé.";
+      return "Le débit n'a pas pu être calculé";
     case Quantity::DiluentVolume:
-      return "Le volume de dilution n'a pas pu être calculé.";
+      return "Le volume de dilution n'a pas pu être calculé";
   }
   return {};
+}
+
+std::string_view fault_sentence(Fault fault) {
+  switch (fault) {
+    case Fault::ZeroDose:
+      return "le dosage de l'ampoule vaut 0.";
+    case Fault::ZeroDoseAndHourlyDose:
+      return "le dosage de l'ampoule et la posologie horaire valent 0.";
+    case Fault::TooLarge:
+      return "le résultat serait trop grand, une valeur est sans doute mal "
+             "saisie.";
+  }
+  return {};
+}
+
+// "Vérifiez « A », « B » et « C »." by the captions the nurse sees.
+std::string fields_to_check_sentence(const std::vector<Field>& fields) {
+  std::string sentence = "Vérifiez ";
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (i > 0) sentence += i + 1 == fields.size() ? " et " : ", ";
+    sentence += kOpenQuote;
+    sentence += field_caption(fields[i]);
+    sentence += kCloseQuote;
+  }
+  sentence += ".";
+  return sentence;
+}
+
+std::string arithmetic_sentence(const ArithmeticFailure& failure) {
+  std::string sentence(quantity_sentence(failure.quantity));
+  sentence += " : ";
+  sentence += fault_sentence(failure.fault);
+  sentence += kLineBreak;
+  sentence += fields_to_check_sentence(failure.fields_to_check);
+  return sentence;
 }
 
 std::string error_number_text(ErrorKind kind) {

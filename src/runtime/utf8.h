@@ -7,6 +7,9 @@
 // is_number_blank: the blanks a typed number may be surrounded with: space,
 //   tab, no-break space, and the line breaks (CR, LF, U+2028, U+2029) that a
 //   value copied from a spreadsheet cell or a document brings along.
+// is_control_or_format: Unicode's control (Cc) and format (Cf) characters,
+//   which are invisible or change how the text around them is drawn (line
+//   breaks, bidi overrides, zero-width joiners), as of Unicode 15.
 // All are noexcept but append_utf8, which may throw std::bad_alloc.
 #pragma once
 
@@ -43,5 +46,7 @@ void append_utf8(std::string& out, char32_t c);
   return c == U' ' || c == U'\t' || c == U'\u00A0' || c == U'\r' ||
          c == U'\n' || c == U'\u2028' || c == U'\u2029';
 }
+
+[[nodiscard]] bool is_control_or_format(char32_t c) noexcept;
 
 }  // namespace seringue::runtime

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "../runtime/separator_sets.h"
 
@@ -36,7 +37,7 @@ CalcError expect_error(const FieldTexts& texts,
   const CalcOutcome outcome = calculer(texts, separators);
   if (const auto* result = std::get_if<CalcResult>(&outcome)) {
     ADD_FAILURE() << "gave a result:\n" << result->message;
-    return {ErrorKind::TypeMismatch, ArithmeticFailure{Quantity::FlowRate}};
+    return {ErrorKind::TypeMismatch, ConversionFailure{}};
   }
   return std::get<CalcError>(outcome);
 }
@@ -104,78 +105,160 @@ TEST(Calculer, ComputesTheTotalVolumeAsWritten) {
   EXPECT_NE(result.message.find("dans-1E+17 ml"), std::string::npos);
 }
 
-// Columns: name, fields (D, V, P, S), error kind, and what it names: the
-// field whose text failed, or the quantity whose arithmetic faulted.
-struct ErrorCase {
+// A conversion error names the field whose text failed.
+struct ConversionCase {
   const char* name;
-  FieldTexts texts;
+  FieldTexts texts;  // D, V, P, S
   ErrorKind kind;
-  std::variant<Field, Quantity> cause;
+  Field field;
 };
 
-const ErrorCase kErrors[] = {
-    // Start-up state: 0 / 0 is an invalid operation, reported as overflow.
-    {"all-zero", fields("0", "0", "0", "0"), ErrorKind::Overflow,
-     Quantity::FlowRate},
-    {"zero-by-zero", fields("0", "10", "0", "50"), ErrorKind::Overflow,
-     Quantity::FlowRate},
-    {"dose-zero", fields("0", "10", "20", "50"), ErrorKind::DivisionByZero,
-     Quantity::FlowRate},
-    {"dose-zero-negative-poso", fields("0", "10", "-20", "50"),
-     ErrorKind::DivisionByZero, Quantity::FlowRate},
-    // Inf x 0 is also invalid in that stage; the division by zero is named.
-    {"dose-zero-total-zero", fields("0", "0", "20", "0"),
-     ErrorKind::DivisionByZero, Quantity::FlowRate},
-    {"quotient-overflows", fields("1E-300", "10", "1E300", "50"),
-     ErrorKind::Overflow, Quantity::FlowRate},
-    {"product-overflows", fields("1", "0", "1E300", "1E10"),
-     ErrorKind::Overflow, Quantity::FlowRate},
-    // S - V overflows although P x S / D = 1.5E308 would not.
-    {"difference-overflows", fields("1", "-1E308", "1", "1.5E308"),
-     ErrorKind::Overflow, Quantity::FlowRate},
-    {"empty-field", fields("500", "", "20", "50"), ErrorKind::TypeMismatch,
+class ConversionError : public ::testing::TestWithParam<ConversionCase> {};
+
+TEST_P(ConversionError, NamesTheFirstFieldThatFailed) {
+  const CalcError error = expect_error(GetParam().texts);
+  EXPECT_EQ(error.kind, GetParam().kind);
+  const auto* failure = std::get_if<ConversionFailure>(&error.cause);
+  ASSERT_NE(failure, nullptr);
+  EXPECT_EQ(failure->field, GetParam().field);
+}
+
+const ConversionCase kConversionCases[] = {
+    {"EmptyField", fields("500", "", "20", "50"), ErrorKind::TypeMismatch,
      Field::Volume},
-    {"letters", fields("500", "10", "vingt", "50"), ErrorKind::TypeMismatch,
+    {"Letters", fields("500", "10", "vingt", "50"), ErrorKind::TypeMismatch,
      Field::Poso},
-    {"typed-overflow", fields("1E400", "10", "20", "50"), ErrorKind::Overflow,
+    {"TypedOverflow", fields("1E400", "10", "20", "50"), ErrorKind::Overflow,
      Field::Dosage},
     // Which field is named when several are bad: S, V, P, D in that order.
-    {"all-bad", fields("a", "b", "c", "d"), ErrorKind::TypeMismatch,
+    {"AllBad", fields("a", "b", "c", "d"), ErrorKind::TypeMismatch,
      Field::SyringeVolume},
-    {"all-but-syringe-bad", fields("a", "b", "c", "50"),
-     ErrorKind::TypeMismatch, Field::Volume},
-    {"poso-and-dose-bad", fields("a", "10", "c", "50"), ErrorKind::TypeMismatch,
+    {"AllButSyringeBad", fields("a", "b", "c", "50"), ErrorKind::TypeMismatch,
+     Field::Volume},
+    {"PosoAndDoseBad", fields("a", "10", "c", "50"), ErrorKind::TypeMismatch,
      Field::Poso},
-    {"dose-bad", fields("a", "10", "20", "50"), ErrorKind::TypeMismatch,
+    {"DoseBad", fields("a", "10", "20", "50"), ErrorKind::TypeMismatch,
      Field::Dosage},
-    {"typed-overflow-before-letters", fields("500", "abc", "20", "1E999"),
+    {"TypedOverflowBeforeLetters", fields("500", "abc", "20", "1E999"),
      ErrorKind::Overflow, Field::SyringeVolume},
-    // A conversion comes before the fault of its own stage...
-    {"dose-bad-with-zero-division", fields("abc", "10", "0", "50"),
+    // A conversion comes before the fault of its own stage.
+    {"DoseBadWithZeroDivision", fields("abc", "10", "0", "50"),
      ErrorKind::TypeMismatch, Field::Dosage},
-    // ...but after the fault of an earlier one.
-    {"early-overflow-before-later-letters",
-     fields("abc", "-1E308", "abc", "1E308"), ErrorKind::Overflow,
-     Quantity::FlowRate},
-    {"english-comma", fields("2,5", "10", "20", "50"), ErrorKind::TypeMismatch,
+    {"EnglishComma", fields("2,5", "10", "20", "50"), ErrorKind::TypeMismatch,
      Field::Dosage},
+    {"EnglishZeroGroup", fields("0,125", "10", "20", "50"),
+     ErrorKind::TypeMismatch, Field::Dosage},
 };
 
-TEST(Calculer, StopsOnTheFirstError) {
-  for (const ErrorCase& row : kErrors) {
-    const CalcError error = expect_error(row.texts);
-    EXPECT_EQ(error.kind, row.kind) << row.name;
-    if (const auto* field = std::get_if<Field>(&row.cause)) {
-      const auto* failure = std::get_if<ConversionFailure>(&error.cause);
-      ASSERT_NE(failure, nullptr) << row.name;
-      EXPECT_EQ(failure->field, *field) << row.name;
-    } else {
-      const auto* failure = std::get_if<ArithmeticFailure>(&error.cause);
-      ASSERT_NE(failure, nullptr) << row.name;
-      EXPECT_EQ(failure->quantity, std::get<Quantity>(row.cause)) << row.name;
-    }
-  }
+INSTANTIATE_TEST_SUITE_P(Calculer, ConversionError,
+                         ::testing::ValuesIn(kConversionCases),
+                         [](const auto& row) {
+                           return std::string(row.param.name);
+                         });
+
+// An arithmetic fault names the quantity that could not be computed, why,
+// and the fields the nurse must check, in the window's order.
+struct FaultCase {
+  const char* name;
+  FieldTexts texts;  // D, V, P, S
+  ErrorKind kind;
+  Quantity quantity;
+  Fault fault;
+  std::vector<Field> fields_to_check;
+};
+
+class ArithmeticFault : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(ArithmeticFault, NamesWhatToCheck) {
+  const CalcError error = expect_error(GetParam().texts);
+  EXPECT_EQ(error.kind, GetParam().kind);
+  const auto* failure = std::get_if<ArithmeticFailure>(&error.cause);
+  ASSERT_NE(failure, nullptr);
+  EXPECT_EQ(failure->quantity, GetParam().quantity);
+  EXPECT_EQ(failure->fault, GetParam().fault);
+  EXPECT_EQ(failure->fields_to_check, GetParam().fields_to_check);
 }
+
+const FaultCase kFaultCases[] = {
+    // Start-up state: 0 / 0 is an invalid operation, reported as overflow.
+    {"AllZero",
+     fields("0", "0", "0", "0"),
+     ErrorKind::Overflow,
+     Quantity::FlowRate,
+     Fault::ZeroDoseAndHourlyDose,
+     {Field::Dosage, Field::Poso}},
+    {"ZeroByZero",
+     fields("0", "10", "0", "50"),
+     ErrorKind::Overflow,
+     Quantity::FlowRate,
+     Fault::ZeroDoseAndHourlyDose,
+     {Field::Dosage, Field::Poso}},
+    {"DoseZero",
+     fields("0", "10", "20", "50"),
+     ErrorKind::DivisionByZero,
+     Quantity::FlowRate,
+     Fault::ZeroDose,
+     {Field::Dosage}},
+    {"NegativeZeroDose",
+     fields("-0", "10", "20", "50"),
+     ErrorKind::DivisionByZero,
+     Quantity::FlowRate,
+     Fault::ZeroDose,
+     {Field::Dosage}},
+    {"DoseZeroNegativePoso",
+     fields("0", "10", "-20", "50"),
+     ErrorKind::DivisionByZero,
+     Quantity::FlowRate,
+     Fault::ZeroDose,
+     {Field::Dosage}},
+    // Inf x 0 is also invalid in that stage; the division by zero is named.
+    {"DoseZeroTotalZero",
+     fields("0", "0", "20", "0"),
+     ErrorKind::DivisionByZero,
+     Quantity::FlowRate,
+     Fault::ZeroDose,
+     {Field::Dosage}},
+    {"QuotientOverflows",
+     fields("1E-300", "10", "1E300", "50"),
+     ErrorKind::Overflow,
+     Quantity::FlowRate,
+     Fault::TooLarge,
+     {Field::Dosage, Field::Poso}},
+    // The quotient overflows and the total volume is 0: Inf x 0 is invalid
+    // too, and still the quotient is what is too large.
+    {"QuotientOverflowsTotalZero",
+     fields("1E-300", "0", "1E300", "0"),
+     ErrorKind::Overflow,
+     Quantity::FlowRate,
+     Fault::TooLarge,
+     {Field::Dosage, Field::Poso}},
+    {"ProductOverflows",
+     fields("1", "0", "1E300", "1E10"),
+     ErrorKind::Overflow,
+     Quantity::FlowRate,
+     Fault::TooLarge,
+     {Field::SyringeVolume, Field::Dosage, Field::Volume, Field::Poso}},
+    // S - V overflows although P x S / D = 1.5E308 would not.
+    {"DifferenceOverflows",
+     fields("1", "-1E308", "1", "1.5E308"),
+     ErrorKind::Overflow,
+     Quantity::DiluentVolume,
+     Fault::TooLarge,
+     {Field::SyringeVolume, Field::Volume}},
+    // A fault of an earlier stage comes before a later stage's conversion.
+    {"EarlyOverflowBeforeLaterLetters",
+     fields("abc", "-1E308", "abc", "1E308"),
+     ErrorKind::Overflow,
+     Quantity::DiluentVolume,
+     Fault::TooLarge,
+     {Field::SyringeVolume, Field::Volume}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Calculer, ArithmeticFault,
+                         ::testing::ValuesIn(kFaultCases),
+                         [](const auto& row) {
+                           return std::string(row.param.name);
+                         });
 
 TEST(Calculer, ConversionErrorKeepsTheTextAsTyped) {
   const CalcError error = expect_error(fields("500", "10", "20", " 5O "));

@@ -35,7 +35,9 @@ TEST(ErrorReport, NamesTheErrorTheFieldAndTheText) {
             "Volume seringue (cc) : «\u00A0abc\u00A0» n'est pas un nombre.");
 }
 
-// Columns: name, fields (D, V, P, S), separators, the report's last line.
+// What the report says after its heading and the error's text: the field to
+// correct and why. Columns: name, fields (D, V, P, S), separators, the
+// heading (first line), the detail (after the error's text and a blank line).
 struct ReportCase {
   const char* name;
   FieldTexts texts;
@@ -44,88 +46,239 @@ struct ReportCase {
   const char* detail;
 };
 
-const ReportCase kReports[] = {
-    {"empty",
+class Report : public ::testing::TestWithParam<ReportCase> {};
+
+TEST_P(Report, SaysWhatToCorrect) {
+  const ErrorReport report = report_of(GetParam().texts, GetParam().separators);
+  const std::string& text = report.text;
+  EXPECT_EQ(text.substr(0, text.find("\r\n")), GetParam().heading);
+  const std::size_t detail = text.find("\r\n\r\n", text.find("\r\n\r\n") + 4);
+  ASSERT_NE(detail, std::string::npos) << text;
+  EXPECT_EQ(text.substr(detail + 4), GetParam().detail);
+}
+
+std::string row_name(const ::testing::TestParamInfo<ReportCase>& row) {
+  return row.param.name;
+}
+
+const ReportCase kConversionReports[] = {
+    {"Empty",
      {"500", "", "20", "50"},
      kFrench,
      "Erreur d'exécution '13' :",
      "Volume de l'ampoule : le champ est vide."},
-    {"blank",
+    {"Blank",
      {"500", "10", " \t\u00A0", "50"},
      kFrench,
      "Erreur d'exécution '13' :",
      "Posologie horaire : le champ est vide."},
-    {"typed-overflow",
+    {"LineBreaksOnly",
+     {"500", "10", "20", "\r\n"},
+     kFrench,
+     "Erreur d'exécution '13' :",
+     "Volume seringue (cc) : le champ est vide."},
+    {"TypedOverflow",
      {"1E400", "10", "20", "50"},
      kFrench,
      "Erreur d'exécution '6' :",
      "Dosage de l'ampoule : «\u00A01E400\u00A0» est un nombre trop grand."},
-    {"period-under-french",
+    {"PeriodUnderFrench",
      {"2.5", "10", "20", "50"},
      kFrench,
      "Erreur d'exécution '13' :",
      "Dosage de l'ampoule : «\u00A02.5\u00A0» n'est pas un nombre. "
      "Le séparateur décimal attendu est «\u00A0,\u00A0»."},
-    {"comma-under-english",
+    {"CommaUnderEnglish",
      {"2,5", "10", "20", "50"},
      kEnglish,
      "Erreur d'exécution '13' :",
      "Dosage de l'ampoule : «\u00A02,5\u00A0» n'est pas un nombre. "
      "Le séparateur décimal attendu est «\u00A0.\u00A0»."},
-    {"period-under-german",
+    // Never 125 mg: an eighth of a milligram typed with a comma.
+    {"ZeroGroupUnderEnglish",
+     {"0,125", "10", "20", "50"},
+     kEnglish,
+     "Erreur d'exécution '13' :",
+     "Dosage de l'ampoule : «\u00A00,125\u00A0» n'est pas un nombre. "
+     "Le séparateur décimal attendu est «\u00A0.\u00A0»."},
+    {"NegativeZeroGroupUnderEnglish",
+     {"500", "-0,500", "20", "50"},
+     kEnglish,
+     "Erreur d'exécution '13' :",
+     "Volume de l'ampoule : «\u00A0-0,500\u00A0» n'est pas un nombre. "
+     "Le séparateur décimal attendu est «\u00A0.\u00A0»."},
+    {"ZeroGroupUnderGerman",
+     {"500", "10", "0.125", "50"},
+     kGerman,
+     "Erreur d'exécution '13' :",
+     "Posologie horaire : «\u00A00.125\u00A0» n'est pas un nombre. "
+     "Le séparateur décimal attendu est «\u00A0,\u00A0»."},
+    {"PeriodUnderGerman",
      {"500", "12.5", "20", "50"},
      kGerman,
      "Erreur d'exécution '13' :",
      "Volume de l'ampoule : «\u00A012.5\u00A0» n'est pas un nombre. "
      "Le séparateur décimal attendu est «\u00A0,\u00A0»."},
-    {"no-hint-when-mending-does-not-help",
+    {"NoHintWhenMendingDoesNotHelp",
      {"2.5.5", "10", "20", "50"},
      kFrench,
      "Erreur d'exécution '13' :",
      "Dosage de l'ampoule : «\u00A02.5.5\u00A0» n'est pas un nombre."},
-    {"long-text-is-cut",
+    {"LongTextIsCut",
      {"500", "10", "20", "1234567890123456789012345678901234567890é99"},
      kFrench,
      "Erreur d'exécution '13' :",
      "Volume seringue (cc) : "
      "«\u00A01234567890123456789012345678901234567890…\u00A0» "
      "n'est pas un nombre."},
-    {"forty-accented-characters-are-whole",
+    {"FortyAccentedCharactersAreWhole",
      {"500", "10", "20", "éééééééééééééééééééééééééééééééééééééééé"},
      kFrench,
      "Erreur d'exécution '13' :",
      "Volume seringue (cc) : "
      "«\u00A0éééééééééééééééééééééééééééééééééééééééé\u00A0» "
      "n'est pas un nombre."},
-    {"division-by-zero",
-     {"0", "10", "20", "50"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Conversion, Report,
+                         ::testing::ValuesIn(kConversionReports), row_name);
+
+// What was typed is quoted on one line, every character visible: a line
+// break would split the report, a NUL would cut it short in MessageBoxW, a
+// bidi override would turn the rest of it right to left.
+const ReportCase kQuotingReports[] = {
+    {"LineBreakInside",
+     {"5\r\n00", "10", "20", "50"},
      kFrench,
-     "Erreur d'exécution '11' :",
-     "Le débit n'a pas pu être calculé."},
-    {"zero-by-zero",
+     "Erreur d'exécution '13' :",
+     "Dosage de l'ampoule : «\u00A05\u240D\u240A00\u00A0» "
+     "n'est pas un nombre."},
+    {"Nul",
+     {std::string_view("5\0"
+                       "00",
+                       4),
+      "10", "20", "50"},
+     kFrench,
+     "Erreur d'exécution '13' :",
+     "Dosage de l'ampoule : «\u00A05\u240000\u00A0» n'est pas un nombre."},
+    {"TabInside",
+     {"500", "1\t0", "20", "50"},
+     kFrench,
+     "Erreur d'exécution '13' :",
+     "Volume de l'ampoule : «\u00A01\u24090\u00A0» n'est pas un nombre."},
+    {"Delete",
+     {"500", "10", "2\x7F", "50"},
+     kFrench,
+     "Erreur d'exécution '13' :",
+     "Posologie horaire : «\u00A02\u2421\u00A0» n'est pas un nombre."},
+    {"RightToLeftOverride",
+     {"500", "10", "20", "\u202E05"},
+     kFrench,
+     "Erreur d'exécution '13' :",
+     "Volume seringue (cc) : «\u00A0[U+202E]05\u00A0» n'est pas un nombre."},
+    {"NextLineControl",
+     {"5\u008500", "10", "20", "50"},
+     kFrench,
+     "Erreur d'exécution '13' :",
+     "Dosage de l'ampoule : «\u00A05[U+0085]00\u00A0» n'est pas un nombre."},
+    {"LineSeparatorInside",
+     {"5\u202800", "10", "20", "50"},
+     kFrench,
+     "Erreur d'exécution '13' :",
+     "Dosage de l'ampoule : «\u00A05[U+2028]00\u00A0» n'est pas un nombre."},
+    {"ZeroWidthSpace",
+     {"5\u200B00", "10", "20", "50"},
+     kFrench,
+     "Erreur d'exécution '13' :",
+     "Dosage de l'ampoule : «\u00A05[U+200B]00\u00A0» n'est pas un nombre."},
+    {"LanguageTag",
+     {"5\U000E0041", "10", "20", "50"},
+     kFrench,
+     "Erreur d'exécution '13' :",
+     "Dosage de l'ampoule : «\u00A05[U+E0041]\u00A0» n'est pas un nombre."},
+    {"MalformedByte",
+     {"5\xFF"
+      "0",
+      "10", "20", "50"},
+     kFrench,
+     "Erreur d'exécution '13' :",
+     "Dosage de l'ampoule : «\u00A05\uFFFD0\u00A0» n'est pas un nombre."},
+    {"TruncatedSequence",
+     {"5\xC3", "10", "20", "50"},
+     kFrench,
+     "Erreur d'exécution '13' :",
+     "Dosage de l'ampoule : «\u00A05\uFFFD\u00A0» n'est pas un nombre."},
+    // A stand-in counts as the one character it stands for.
+    {"ManyControlsAreCut",
+     {"\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01"
+      "\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01"
+      "\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01",
+      "10", "20", "50"},
+     kFrench,
+     "Erreur d'exécution '13' :",
+     "Dosage de l'ampoule : «\u00A0"
+     "\u2401\u2401\u2401\u2401\u2401\u2401\u2401\u2401\u2401\u2401"
+     "\u2401\u2401\u2401\u2401\u2401\u2401\u2401\u2401\u2401\u2401"
+     "\u2401\u2401\u2401\u2401\u2401\u2401\u2401\u2401\u2401\u2401"
+     "\u2401\u2401\u2401\u2401\u2401\u2401\u2401\u2401\u2401\u2401"
+     "…\u00A0» n'est pas un nombre."},
+    {"PrintableNonAsciiIsKept",
+     {"5\u00A0mg\u202F/\u00A0h", "10", "20", "50"},
+     kFrench,
+     "Erreur d'exécution '13' :",
+     "Dosage de l'ampoule : «\u00A05\u00A0mg\u202F/\u00A0h\u00A0» "
+     "n'est pas un nombre."},
+};
+
+INSTANTIATE_TEST_SUITE_P(Quoting, Report, ::testing::ValuesIn(kQuotingReports),
+                         row_name);
+
+// Every arithmetic fault says, in the nurse's words, what could not be
+// computed, why, and which fields to check, by the captions she sees.
+const ReportCase kArithmeticReports[] = {
+    {"StartUpZeros",
      {"0", "0", "0", "0"},
      kFrench,
      "Erreur d'exécution '6' :",
-     "Le débit n'a pas pu être calculé."},
+     "Le débit n'a pas pu être calculé : le dosage de l'ampoule et la "
+     "posologie horaire valent 0.\r\n"
+     "Vérifiez «\u00A0Dosage de l'ampoule\u00A0» et «\u00A0Posologie "
+     "horaire\u00A0»."},
+    {"DoseZero",
+     {"0", "10", "20", "50"},
+     kFrench,
+     "Erreur d'exécution '11' :",
+     "Le débit n'a pas pu être calculé : le dosage de l'ampoule vaut 0.\r\n"
+     "Vérifiez «\u00A0Dosage de l'ampoule\u00A0»."},
+    {"QuotientTooLarge",
+     {"1E-300", "10", "1E300", "50"},
+     kEnglish,
+     "Erreur d'exécution '6' :",
+     "Le débit n'a pas pu être calculé : le résultat serait trop grand, une "
+     "valeur est sans doute mal saisie.\r\n"
+     "Vérifiez «\u00A0Dosage de l'ampoule\u00A0» et «\u00A0Posologie "
+     "horaire\u00A0»."},
+    {"ProductTooLarge",
+     {"1", "0", "1E300", "1E10"},
+     kEnglish,
+     "Erreur d'exécution '6' :",
+     "Le débit n'a pas pu être calculé : le résultat serait trop grand, une "
+     "valeur est sans doute mal saisie.\r\n"
+     "Vérifiez «\u00A0Volume seringue (cc)\u00A0», «\u00A0Dosage de "
+     "l'ampoule\u00A0», «\u00A0Volume de l'ampoule\u00A0» et "
+     "«\u00A0Posologie horaire\u00A0»."},
+    {"DiluentVolumeTooLarge",
+     {"1", "-1E308", "1", "1.5E308"},
+     kEnglish,
+     "Erreur d'exécution '6' :",
+     "Le volume de dilution n'a pas pu être calculé : le résultat serait "
+     "trop grand, une valeur est sans doute mal saisie.\r\n"
+     "Vérifiez «\u00A0Volume seringue (cc)\u00A0» et «\u00A0Volume de "
+     "l'ampoule\u00A0»."},
 };
 
-TEST(ErrorReport, SaysWhatWentWrong) {
-  for (const ReportCase& row : kReports) {
-    const ErrorReport report = report_of(row.texts, row.separators);
-    const std::string text = report.text;
-    EXPECT_EQ(text.substr(0, text.find("\r\n")), row.heading) << row.name;
-    EXPECT_EQ(text.substr(text.rfind("\r\n") + 2), row.detail) << row.name;
-  }
-}
-
-TEST(ErrorReport, NamesTheDiluentVolume) {
-  const CalcError error{ErrorKind::Overflow,
-                        ArithmeticFailure{Quantity::DiluentVolume}};
-  const ErrorReport report = error_report(error, kFrench);
-  EXPECT_EQ(report.text,
-            "Erreur d'exécution '6' :\r\n\r\nDépassement de capacité\r\n\r\n"
-            "Le volume de dilution n'a pas pu être calculé.");
-}
+INSTANTIATE_TEST_SUITE_P(Arithmetic, Report,
+                         ::testing::ValuesIn(kArithmeticReports), row_name);
 
 }  // namespace
 }  // namespace seringue::calc
