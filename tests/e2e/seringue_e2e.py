@@ -11,6 +11,7 @@ Run it inside dbus-run-session:  dbus-run-session -- seringue_e2e.py SERINGUE
 """
 
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -168,6 +169,7 @@ def main(program):
             seringue.wait()
         server.terminate()
         server.wait()
+        shutil.rmtree(home, ignore_errors=True)
     return 0
 
 
