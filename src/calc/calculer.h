@@ -8,8 +8,8 @@
 //      what failed: the field whose text did not convert, or the quantity
 //      whose arithmetic faulted, why, and the fields the nurse must check.
 //
-// The stages run in the order the nurses' original tool ran them, because it
-// decides which error a click reports:
+// The stages run in a fixed order, because the order of reading and checking
+// decides which error a click reports when several fields are wrong:
 //   1. S and V are read, S - V computed, checked;
 //   2. V is read again, the total volume V + (S - V) computed, checked;
 //   3. P and D are read, the flow rate (P / D) x total computed, checked;
