@@ -1,7 +1,7 @@
 // The three errors a calculation can stop on, with the numbers and French
 // texts the error report shows ("Erreur d'exécution '13' :"). The numbers
-// are the runtime error numbers of the Windows language runtime the program
-// was first written for, so a report reads the same on every shell.
+// are the classic Windows runtime error numbers that staff know from such
+// reports, the same on every shell.
 //
 // Contract: error_number() and error_text() are total over ErrorKind; the
 // texts are UTF-8 and never change at run time.
