@@ -29,6 +29,6 @@ if [ -x scripts/test-windows.sh ]; then
 fi
 
 echo "== Program and tests"
-cmake --preset dev
-cmake --build --preset dev -j "$jobs"
-ctest --preset dev -j "$jobs"
+cmake --preset ci
+cmake --build --preset ci -j "$jobs"
+ctest --preset ci -j "$jobs"
