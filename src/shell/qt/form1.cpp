@@ -17,6 +17,7 @@
 #include "shell/qt/artwork.h"
 #include "shell/qt/form_font.h"
 #include "shell/qt/qt_text.h"
+#include "shell/qt/result_box.h"
 
 namespace seringue::shell {
 namespace {
@@ -159,6 +160,15 @@ void Form1::wireBehaviour() {
   }
 }
 
+// The nurse works the window from the keyboard from the first key (Space
+// presses "Calculer"), so the styles draw the focus frame from the start, not
+// only once Tab has been pressed. Qt clears the attribute each time the
+// window is shown, hence here.
+void Form1::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  setAttribute(Qt::WA_KeyboardFocusChange);
+}
+
 void Form1::calculerClicked() {
   const auto text_of = [this](calc::Field field) {
     return fields_.at(field)->text().toStdString();
@@ -172,32 +182,31 @@ void Form1::calculerClicked() {
   const calc::CalcOutcome outcome =
       calc::calculer({dosage, volume, poso, syringe_volume}, separators);
   if (const auto* result = std::get_if<calc::CalcResult>(&outcome)) {
-    showBox(QMessageBox::NoIcon, QStringLiteral("resultBox"),
-            qt_text(calc::kResultTitle), box_text(result->message));
+    showResult(box_text(result->message));
   } else {
     const calc::ErrorReport report =
         calc::error_report(std::get<calc::CalcError>(outcome), separators);
-    showBox(QMessageBox::Critical, QStringLiteral("errorReport"),
-            qt_text(report.title), box_text(report.text));
+    showErrorReport(qt_text(report.title), box_text(report.text));
   }
 }
 
 void Form1::arretClicked() { QCoreApplication::exit(0); }
 
-// Modal over the window; when it closes, Qt gives the focus back to the
-// control that had it, so the nurse carries on where she stood.
-void Form1::showBox(QMessageBox::Icon icon, const QString& name,
-                    const QString& title, const QString& text) {
-  QMessageBox box(icon, title, text, QMessageBox::Ok, this);
-  box.setObjectName(name);
+// Both boxes are modal over the window; when one closes, Qt gives the focus
+// back to the control that had it, so the nurse carries on where she stood.
+void Form1::showResult(const QString& text) {
+  ResultBox box(text, this);
+  box.exec();
+}
+
+// The report quotes what was typed: it is shown as typed, never read as
+// markup.
+void Form1::showErrorReport(const QString& title, const QString& text) {
+  QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, this);
+  box.setObjectName(QStringLiteral("errorReport"));
   box.setTextFormat(Qt::PlainText);
   box.setTextInteractionFlags(Qt::TextSelectableByMouse |
                               Qt::TextSelectableByKeyboard);
-  // Each line of the result stands whole: a dose split over two lines is
-  // easy to misread.
-  if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
-    label->setWordWrap(false);
-  }
   box.exec();
 }
 

@@ -9,7 +9,6 @@
 #pragma once
 
 #include <QLocale>
-#include <QMessageBox>
 #include <QWidget>
 #include <map>
 #include <string_view>
@@ -31,6 +30,9 @@ class Form1 : public QWidget {
   // The control with the layout table's name, or nullptr.
   [[nodiscard]] QWidget* control(std::string_view name) const;
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private slots:
   void calculerClicked();
   void arretClicked();
@@ -41,8 +43,8 @@ class Form1 : public QWidget {
   void orderTabStops();
   void wireBehaviour();
 
-  void showBox(QMessageBox::Icon icon, const QString& name,
-               const QString& title, const QString& text);
+  void showResult(const QString& text);
+  void showErrorReport(const QString& title, const QString& text);
 
   std::map<std::string_view, QWidget*> controls_;
   std::map<calc::Field, QLineEdit*> fields_;

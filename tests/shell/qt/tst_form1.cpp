@@ -1,18 +1,26 @@
 // Form1 on the offscreen platform: a real window with real widgets, driven
 // by keys and clicks, checked by its properties.
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
-#include <QEventLoop>
+#include <QClipboard>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QTimer>
 #include <QtTest>
-#include <memory>
+#include <algorithm>
+#include <functional>
+#include <utility>
 
 #include "shell/form_layout.h"
 #include "shell/qt/form1.h"
@@ -26,45 +34,160 @@ using seringue::shell::qt_text;
 
 namespace {
 
-// Waits, inside the modal loop a click opens, for the message box; records
-// what it shows and presses its OK button, as the nurse would.
+QPushButton* ok_button(QDialog* box) {
+  return box->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+}
+
+void press_ok(QDialog* box) { ok_button(box)->click(); }
+
+// The label that shows the text: the result box's own, or the message
+// box's.
+QLabel* text_label(QDialog* box) {
+  if (auto* label = box->findChild<QLabel*>("resultText")) return label;
+  return box->findChild<QLabel*>("qt_msgbox_label");
+}
+
+bool shows_an_icon(QDialog* box) {
+  const QList<QLabel*> labels = box->findChildren<QLabel*>();
+  return std::any_of(labels.begin(), labels.end(), [](const QLabel* label) {
+    return !label->pixmap().isNull();
+  });
+}
+
+enum class Selection { None, TextFocused, TwoLinesByKeyboard, WordByMouse };
+
+// Selects as the nurse would, with the keyboard from the OK button, or
+// with a double click on the "40" of the third line.
+void select(QDialog* box, Selection selection) {
+  QLabel* text = text_label(box);
+  switch (selection) {
+    case Selection::None:
+      return;
+    case Selection::TextFocused:
+      QTest::keyClick(box->focusWidget(), Qt::Key_Tab);
+      return;
+    case Selection::TwoLinesByKeyboard:
+      QTest::keyClick(box->focusWidget(), Qt::Key_Tab);
+      QTest::keyClick(text, Qt::Key_Down, Qt::ShiftModifier);
+      QTest::keyClick(text, Qt::Key_Down, Qt::ShiftModifier);
+      return;
+    case Selection::WordByMouse: {
+      const QFontMetrics metrics(text->font());
+      const QPoint on40(
+          metrics.horizontalAdvance("Diluer la ou les ampoules dans 4"),
+          2 * metrics.lineSpacing() + metrics.height() / 2);
+      QTest::mouseDClick(text, Qt::LeftButton, Qt::NoModifier, on40);
+      return;
+    }
+  }
+}
+
+// Waits, inside the modal loop a click opens, for the box; records what it
+// shows, then answers it: by default presses its OK button, as the nurse
+// would. An answer that leaves the box open is followed by OK, so that the
+// test goes on.
 class BoxWatcher : public QObject {
  public:
-  BoxWatcher() {
+  using Answer = std::function<void(QDialog*)>;
+
+  explicit BoxWatcher(Answer answer = press_ok) : answer_(std::move(answer)) {
     connect(&timer_, &QTimer::timeout, this, &BoxWatcher::look);
     timer_.start(10);
   }
 
   bool seen = false;
+  bool closedByAnswer = false;
   QString objectName;
   QString title;
   QString text;
-  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  bool icon = true;
   QStringList buttons;
   Qt::TextInteractionFlags interaction;
+  Qt::TextFormat format = Qt::AutoText;
   bool wraps = true;
+  QString accessibleText;
+  QAccessible::Role role = QAccessible::NoRole;
+  Qt::WindowModality modality = Qt::NonModal;
+  QWidget* parent = nullptr;
 
  private:
   void look() {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (box == nullptr || !box->isVisible()) return;
+    auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (box == nullptr || !box->isVisible() || !box->isActiveWindow()) return;
     timer_.stop();
     seen = true;
-    objectName = box->objectName();
-    title = box->windowTitle();
-    text = box->text();
-    icon = box->icon();
-    for (QAbstractButton* button : box->buttons()) buttons << button->text();
-    interaction = box->textInteractionFlags();
-    const auto* label = box->findChild<QLabel*>("qt_msgbox_label");
-    wraps = label == nullptr || label->wordWrap();
-    box->button(QMessageBox::Ok)->click();
+    record(box);
+    answer_(box);
+    closedByAnswer = !box->isVisible();
+    if (!closedByAnswer) press_ok(box);
   }
 
+  void record(QDialog* box) {
+    objectName = box->objectName();
+    title = box->windowTitle();
+    icon = shows_an_icon(box);
+    for (QAbstractButton* button :
+         box->findChild<QDialogButtonBox*>()->buttons()) {
+      buttons << button->text();
+    }
+    const QLabel* label = text_label(box);
+    text = label->text();
+    interaction = label->textInteractionFlags();
+    format = label->textFormat();
+    wraps = label->wordWrap();
+    accessibleText =
+        QAccessible::queryAccessibleInterface(const_cast<QLabel*>(label))
+            ->text(QAccessible::Name);
+    role = QAccessible::queryAccessibleInterface(box)->role();
+    modality = box->windowModality();
+    parent = box->parentWidget();
+  }
+
+  Answer answer_;
   QTimer timer_;
 };
 
+// The application's font for the length of a test row.
+class ApplicationFont {
+ public:
+  explicit ApplicationFont(const QFont& font) { QApplication::setFont(font); }
+  ~ApplicationFont() { QApplication::setFont(saved_); }
+  ApplicationFont(const ApplicationFont&) = delete;
+  ApplicationFont& operator=(const ApplicationFont&) = delete;
+
+ private:
+  QFont saved_ = QApplication::font();
+};
+
+// How the result box showed its text, measured while it was open.
+struct ResultShown {
+  QStringList lines;
+  bool wraps = true;
+  QFont font;
+  QSize textSize;
+  QSize viewportSize;
+  bool scrollBar = false;
+  int boxWidth = 0;
+  int screenWidth = 0;
+};
+
+// A box without a scroll area shows its label as it is.
+ResultShown measure(QDialog* box) {
+  const QLabel* label = text_label(box);
+  const auto* scroll = box->findChild<QScrollArea*>();
+  return {label->text().split('\n'),
+          label->wordWrap(),
+          label->font(),
+          label->size(),
+          scroll != nullptr ? scroll->viewport()->size() : label->size(),
+          scroll != nullptr && scroll->horizontalScrollBar()->isVisible(),
+          box->frameGeometry().width(),
+          box->screen()->availableGeometry().width()};
+}
+
 }  // namespace
+
+Q_DECLARE_METATYPE(Selection)
 
 class TestForm1 : public QObject {
   Q_OBJECT
@@ -98,6 +221,32 @@ class TestForm1 : public QObject {
     type(form, "txtVolume", volume);
     type(form, "txtPoso", poso);
     type(form, "txtVS", syringe);
+  }
+
+  // D, V, P, S typed, then "Calculer" clicked; a BoxWatcher answers the box.
+  static void calculate(Form1& form, const QStringList& fields) {
+    typeFields(form, fields[0], fields[1], fields[2], fields[3]);
+    qobject_cast<QPushButton*>(form.control("Command1"))->click();
+  }
+
+  static QStringList workedExample() { return {"500", "10", "20", "50"}; }
+
+  // The worked example's result, and a long one: 47.5 ml of diluent and a
+  // rate with all its digits.
+  static QStringList workedExampleLines() {
+    return {"Calcul du débit en ml/h", "Dose ampoule(s): 500 mg",
+            "Diluer la ou les ampoules dans 40 ml de sérum Phy ou Glc",
+            "Débit =  2ml/h", "Equivalent à: 20 mg/h"};
+  }
+
+  static QStringList longResult() {
+    return {"3", QLocale::system().toString(2.5), "7", "50"};
+  }
+
+  static QStringList longResultLines() {
+    return {"Calcul du débit en ml/h", "Dose ampoule(s): 3 mg",
+            "Diluer la ou les ampoules dans 47.5 ml de sérum Phy ou Glc",
+            "Débit =  116.666666666667ml/h", "Equivalent à: 7 mg/h"};
   }
 
  private slots:
@@ -241,6 +390,17 @@ class TestForm1 : public QObject {
     QVERIFY(any_cut);
   }
 
+  // The styles draw a button's focus frame only in a window the keyboard
+  // drives: "Calculer" shows it before any key is pressed.
+  void focusFrameShowsAtStartUp() {
+    Form1 form;
+    show(form);
+    QStyleOptionButton option;
+    option.initFrom(form.control("Command1"));
+    QVERIFY(option.state & QStyle::State_HasFocus);
+    QVERIFY(option.state & QStyle::State_KeyboardFocusChange);
+  }
+
   void tabCycle_data() {
     QTest::addColumn<bool>("backwards");
     QTest::addColumn<QStringList>("order");
@@ -282,10 +442,16 @@ class TestForm1 : public QObject {
                             "ou Glc\n"
                             "Débit =  2ml/h\n"
                             "Equivalent à: 20 mg/h"));
-    QCOMPARE(box.icon, QMessageBox::NoIcon);
+    QVERIFY(!box.icon);
     QCOMPARE(box.buttons, QStringList{QStringLiteral("OK")});
     QVERIFY(box.interaction & Qt::TextSelectableByMouse);
+    QVERIFY(box.interaction & Qt::TextSelectableByKeyboard);
+    QCOMPARE(box.format, Qt::PlainText);
     QVERIFY(!box.wraps);
+    QCOMPARE(box.accessibleText, box.text);
+    QCOMPARE(box.role, QAccessible::Dialog);
+    QCOMPARE(box.modality, Qt::ApplicationModal);
+    QCOMPARE(box.parent, &form);
     // The window's own focus: the offscreen platform does not hand the
     // activation back to the window once the box has gone.
     QCOMPARE(form.focusWidget(), form.control("Command1"));
@@ -308,6 +474,164 @@ class TestForm1 : public QObject {
     QVERIFY(form.isVisible());
   }
 
+  // Each line of the result stays one line of the screen, a number never
+  // split from its unit; the ctest entries run this again at other scales
+  // and on a small screen.
+  void resultBoxKeepsEveryLineWhole_data() {
+    QTest::addColumn<QStringList>("fields");  // D, V, P, S
+    QTest::addColumn<int>("points");          // 0: the application's font
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("worked-example")
+        << workedExample() << 0 << workedExampleLines();
+    QTest::newRow("long-result") << longResult() << 0 << longResultLines();
+    QTest::newRow("long-result-14pt")
+        << longResult() << 14 << longResultLines();
+  }
+
+  void resultBoxKeepsEveryLineWhole() {
+    QFETCH(QStringList, fields);
+    QFETCH(int, points);
+    QFETCH(QStringList, lines);
+    QFont font = QApplication::font();
+    if (points > 0) font.setPointSize(points);
+    const ApplicationFont applicationFont(font);
+    Form1 form;
+    show(form);
+    ResultShown shown;
+    BoxWatcher box([&shown](QDialog* dialog) {
+      shown = measure(dialog);
+      press_ok(dialog);
+    });
+    calculate(form, fields);
+    QTRY_VERIFY(box.seen);
+    QCOMPARE(shown.lines, lines);
+    QCOMPARE(shown.font.pointSize(), font.pointSize());
+    QVERIFY(!shown.wraps);
+    const QFontMetrics metrics(shown.font);
+    for (const QString& line : lines) {
+      QVERIFY2(metrics.horizontalAdvance(line) <= shown.textSize.width(),
+               qPrintable(line));
+    }
+    QCOMPARE(qRound(double(shown.textSize.height()) / metrics.lineSpacing()),
+             5);
+    QVERIFY(shown.viewportSize.height() >= shown.textSize.height());
+    QVERIFY(shown.scrollBar ||
+            shown.viewportSize.width() >= shown.textSize.width());
+    QVERIFY(shown.boxWidth <= shown.screenWidth);
+  }
+
+  // The box is as wide as its longest line; only a line wider than the
+  // screen brings a horizontal scroll bar, and the box stays on the screen.
+  void resultBoxScrollsOnlyPastTheScreen_data() {
+    // The font's pixel size as a fraction of the screen's width; 0: the
+    // application's font.
+    QTest::addColumn<int>("screenFraction");
+    QTest::addColumn<bool>("scrollBar");
+    QTest::newRow("fits-the-screen") << 0 << false;
+    QTest::newRow("wider-than-the-screen") << 10 << true;
+  }
+
+  void resultBoxScrollsOnlyPastTheScreen() {
+    QFETCH(int, screenFraction);
+    QFETCH(bool, scrollBar);
+    QFont font = QApplication::font();
+    if (screenFraction > 0) {
+      font.setPixelSize(
+          QGuiApplication::primaryScreen()->availableGeometry().width() /
+          screenFraction);
+    }
+    const ApplicationFont applicationFont(font);
+    Form1 form;
+    show(form);
+    ResultShown shown;
+    BoxWatcher box([&shown](QDialog* dialog) {
+      shown = measure(dialog);
+      press_ok(dialog);
+    });
+    calculate(form, longResult());
+    QTRY_VERIFY(box.seen);
+    QCOMPARE(shown.scrollBar, scrollBar);
+    QVERIFY(!shown.wraps);
+    QVERIFY(shown.boxWidth <= shown.screenWidth);
+    QVERIFY(shown.viewportSize.height() >= shown.textSize.height());
+    if (!scrollBar)
+      QCOMPARE(shown.viewportSize.width(), shown.textSize.width());
+  }
+
+  // Ctrl+C copies the whole result when nothing is selected, the selection
+  // otherwise, with plain line breaks either way.
+  void ctrlCCopiesTheResult_data() {
+    QTest::addColumn<Selection>("selection");
+    QTest::addColumn<QString>("copied");
+    const QString whole =
+        "Calcul du débit en ml/h\n"
+        "Dose ampoule(s): 500 mg\n"
+        "Diluer la ou les ampoules dans 40 ml de sérum Phy ou Glc\n"
+        "Débit =  2ml/h\n"
+        "Equivalent à: 20 mg/h";
+    QTest::newRow("nothing-selected") << Selection::None << whole;
+    QTest::newRow("text-focused-nothing-selected")
+        << Selection::TextFocused << whole;
+    QTest::newRow("two-lines-selected-by-keyboard")
+        << Selection::TwoLinesByKeyboard
+        << "Calcul du débit en ml/h\nDose ampoule(s): 500 mg\n";
+    QTest::newRow("word-selected-by-mouse") << Selection::WordByMouse << "40";
+  }
+
+  void ctrlCCopiesTheResult() {
+    QFETCH(Selection, selection);
+    QFETCH(QString, copied);
+    QGuiApplication::clipboard()->setText("ce qui était là avant");
+    Form1 form;
+    show(form);
+    BoxWatcher box([selection](QDialog* dialog) {
+      select(dialog, selection);
+      QTest::keyClick(dialog->focusWidget(), Qt::Key_C, Qt::ControlModifier);
+      press_ok(dialog);
+    });
+    calculate(form, workedExample());
+    QTRY_VERIFY(box.seen);
+    QCOMPARE(QGuiApplication::clipboard()->text(), copied);
+  }
+
+  // The keys that close a message box close the result box, from its OK
+  // button or from its text, and the focus goes back to "Calculer".
+  void resultBoxClosesByKey_data() {
+    QTest::addColumn<bool>("fromText");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("focus");  // in the box, before the key
+    QTest::newRow("return") << false << int(Qt::Key_Return) << "OK";
+    QTest::newRow("enter") << false << int(Qt::Key_Enter) << "OK";
+    QTest::newRow("space") << false << int(Qt::Key_Space) << "OK";
+    QTest::newRow("escape") << false << int(Qt::Key_Escape) << "OK";
+    QTest::newRow("return-from-the-text")
+        << true << int(Qt::Key_Return) << "resultText";
+    QTest::newRow("escape-from-the-text")
+        << true << int(Qt::Key_Escape) << "resultText";
+  }
+
+  void resultBoxClosesByKey() {
+    QFETCH(bool, fromText);
+    QFETCH(int, key);
+    QFETCH(QString, focus);
+    Form1 form;
+    show(form);
+    QString focused;
+    BoxWatcher box([&focused, fromText, key](QDialog* dialog) {
+      select(dialog, fromText ? Selection::TextFocused : Selection::None);
+      QWidget* widget = dialog->focusWidget();
+      focused = widget == ok_button(dialog) ? ok_button(dialog)->text()
+                                            : widget->objectName();
+      QTest::keyClick(widget, Qt::Key(key));
+    });
+    calculate(form, workedExample());
+    QTRY_VERIFY(box.seen);
+    QCOMPARE(focused, focus);
+    QVERIFY(box.closedByAnswer);
+    QVERIFY(form.isVisible());
+    QCOMPARE(form.focusWidget(), form.control("Command1"));
+  }
+
   void errorLeavesEverythingAsItWas_data() {
     QTest::addColumn<QStringList>("fields");  // D, V, P, S
     QTest::addColumn<QString>("focus");
@@ -316,11 +640,14 @@ class TestForm1 : public QObject {
     QTest::newRow("start-up-zeros")
         << QStringList{"0", "0", "0", "0"} << "Command1"
         << "Erreur d'exécution '6' :\n\nDépassement de capacité"
-        << "Le débit n'a pas pu être calculé.";
+        << "Le débit n'a pas pu être calculé : le dosage de l'ampoule et la "
+           "posologie horaire valent 0.\nVérifiez « Dosage de l'ampoule » et "
+           "« Posologie horaire ».";
     QTest::newRow("dose-zero")
         << QStringList{"0", "10", "20", "50"} << "txtPoso"
         << "Erreur d'exécution '11' :\n\nDivision par zéro"
-        << "Le débit n'a pas pu être calculé.";
+        << "Le débit n'a pas pu être calculé : le dosage de l'ampoule vaut "
+           "0.\nVérifiez « Dosage de l'ampoule ».";
     QTest::newRow("letters")
         << QStringList{"500", "10", "20", "cinquante"} << "txtVS"
         << "Erreur d'exécution '13' :\n\nIncompatibilité de type"
@@ -354,6 +681,8 @@ class TestForm1 : public QObject {
                                    .replace(" »", "\u00A0»")),
              qPrintable(box.text));
     QCOMPARE(box.buttons, QStringList{QStringLiteral("OK")});
+    QVERIFY(box.icon);
+    QCOMPARE(box.format, Qt::PlainText);
 
     QVERIFY(form.isVisible());
     QCOMPARE(field(form, "txtDosage")->text(), fields[0]);
