@@ -7,13 +7,10 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <algorithm>
 #include <limits>
 #include <string>
-#include <vector>
 
-#include "calc/calculer.h"
-#include "calc/error_report.h"
+#include "shell/form_model.h"
 #include "shell/qt/artwork.h"
 #include "shell/qt/form_font.h"
 #include "shell/qt/qt_text.h"
@@ -77,13 +74,8 @@ QLabel* make_picture(QWidget* parent) {
 }  // namespace
 
 runtime::Separators separators_of(const QLocale& locale) {
-  const auto first_code_point = [](const QString& text, char32_t fallback) {
-    const QList<uint> code_points = text.toUcs4();
-    return code_points.isEmpty() ? fallback
-                                 : static_cast<char32_t>(code_points.front());
-  };
-  return {first_code_point(locale.decimalPoint(), U'.'),
-          first_code_point(locale.groupSeparator(), U'\u00A0')};
+  return separators_of(locale.decimalPoint().toStdString(),
+                       locale.groupSeparator().toStdString());
 }
 
 Form1::Form1(QWidget* parent) : QWidget(parent) {
@@ -91,9 +83,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
   setWindowTitle(qt_text(kForm1.title));
   setWindowIcon(program_icon());
   setFont(form_font());
-  const QRect client =
-      pixel_rect({0, 0, kForm1.client_width, kForm1.client_height});
-  resize(client.size());
+  resize(qt_rect(client_area(kLayoutDpi)).size());
   createControls();
   orderTabStops();
   wireBehaviour();
@@ -109,7 +99,7 @@ void Form1::createControls() {
     QWidget* widget = createControl(entry);
     widget->setObjectName(qt_text(entry.name));
     widget->setFont(control_font(entry, font()));
-    widget->setGeometry(pixel_rect(entry.rect));
+    widget->setGeometry(layout_rect(entry));
     controls_.emplace(entry.name, widget);
   }
 }
@@ -135,18 +125,10 @@ QWidget* Form1::createControl(const ControlSpec& entry) {
 }
 
 void Form1::orderTabStops() {
-  std::vector<const ControlSpec*> stops;
-  for (const ControlSpec& entry : kForm1Controls) {
-    if (takes_focus(entry)) stops.push_back(&entry);
+  for (std::size_t i = 1; i < kTabCycle.size(); ++i) {
+    setTabOrder(control(kTabCycle[i - 1]->name), control(kTabCycle[i]->name));
   }
-  std::sort(stops.begin(), stops.end(), [](const auto* a, const auto* b) {
-    return a->tab_index < b->tab_index;
-  });
-  for (std::size_t i = 1; i < stops.size(); ++i) {
-    setTabOrder(control(stops[i - 1]->name), control(stops[i]->name));
-  }
-  if (!stops.empty())
-    control(stops.front()->name)->setFocus(Qt::OtherFocusReason);
+  control(kTabCycle.front()->name)->setFocus(Qt::OtherFocusReason);
 }
 
 void Form1::wireBehaviour() {
@@ -177,16 +159,12 @@ void Form1::calculerClicked() {
   const std::string volume = text_of(calc::Field::Volume);
   const std::string poso = text_of(calc::Field::Poso);
   const std::string syringe_volume = text_of(calc::Field::SyringeVolume);
-  const runtime::Separators separators = separators_of(QLocale::system());
-
-  const calc::CalcOutcome outcome =
-      calc::calculer({dosage, volume, poso, syringe_volume}, separators);
-  if (const auto* result = std::get_if<calc::CalcResult>(&outcome)) {
-    showResult(box_text(result->message));
+  const Box box = box_for_calculer({dosage, volume, poso, syringe_volume},
+                                   separators_of(QLocale::system()));
+  if (box.kind == Box::Kind::Result) {
+    showResult(box_text(box.text));
   } else {
-    const calc::ErrorReport report =
-        calc::error_report(std::get<calc::CalcError>(outcome), separators);
-    showErrorReport(qt_text(report.title), box_text(report.text));
+    showErrorReport(qt_text(box.title), box_text(box.text));
   }
 }
 

@@ -10,8 +10,6 @@
 namespace seringue::shell {
 namespace {
 
-constexpr int kScreenDpi = 96;
-
 // Faces tried in turn where "MS Sans Serif" is missing: metric twins of the
 // Windows faces first, then narrower ones.
 constexpr const char* kFallbackFamilies[] = {
@@ -47,11 +45,12 @@ constexpr int kGroupTitleMargin = 16;
 
 }  // namespace
 
-QRect pixel_rect(const TwipsRect& twips) {
-  return {twips_to_pixels(twips.left, kScreenDpi),
-          twips_to_pixels(twips.top, kScreenDpi),
-          twips_to_pixels(twips.width, kScreenDpi),
-          twips_to_pixels(twips.height, kScreenDpi)};
+QRect qt_rect(const PixelRect& rect) {
+  return {rect.left, rect.top, rect.width, rect.height};
+}
+
+QRect layout_rect(const ControlSpec& control) {
+  return qt_rect(pixel_rect(control, kLayoutDpi, Origin::Container));
 }
 
 QFont control_font(const ControlSpec& control, const QFont& base) {
@@ -62,12 +61,12 @@ QFont control_font(const ControlSpec& control, const QFont& base) {
 
 bool caption_fits(const ControlSpec& control, const QFont& font) {
   const QFontMetrics metrics(control_font(control, font));
-  const QRect rect = pixel_rect(control.rect);
+  const QRect rect = layout_rect(control);
   const QString text = qt_text(control.text);
   switch (control.kind) {
     case ControlKind::Label: {
-      const int slack = control.name == "Label10" ? 1 : 0;
-      const QRect room(0, 0, rect.width() + slack, rect.height());
+      const QRect room(0, 0, rect.width() + overhang(control, kLayoutDpi),
+                       rect.height());
       const QRect needed = metrics.boundingRect(
           room, Qt::AlignTop | Qt::AlignLeft | Qt::TextWordWrap, text);
       return needed.width() <= room.width() && needed.height() <= room.height();

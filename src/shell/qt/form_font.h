@@ -6,7 +6,7 @@
 #include <QFont>
 #include <QString>
 
-#include "shell/form_layout.h"
+#include "shell/form_model.h"
 
 namespace seringue::shell {
 
@@ -21,8 +21,13 @@ namespace seringue::shell {
 // The font of one control: bold for the controls the table marks so.
 [[nodiscard]] QFont control_font(const ControlSpec& control, const QFont& base);
 
-// A control's rectangle in pixels at 96 dpi; Qt's high-DPI scaling takes
+// The window is laid out in pixels at 96 dpi; Qt's high-DPI scaling takes
 // care of other screens.
-[[nodiscard]] QRect pixel_rect(const TwipsRect& twips);
+inline constexpr int kLayoutDpi = 96;
+
+[[nodiscard]] QRect qt_rect(const PixelRect& rect);
+
+// A control's rectangle in its container, at kLayoutDpi.
+[[nodiscard]] QRect layout_rect(const ControlSpec& control);
 
 }  // namespace seringue::shell

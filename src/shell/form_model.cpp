@@ -1,0 +1,73 @@
+#include "shell/form_model.h"
+
+#include <variant>
+
+#include "calc/error_report.h"
+#include "runtime/utf8.h"
+
+namespace seringue::shell {
+namespace {
+
+const ControlSpec* find_control(std::string_view name) {
+  for (const ControlSpec& control : kForm1Controls) {
+    if (control.name == name) return &control;
+  }
+  return nullptr;
+}
+
+char32_t first_character(std::string_view text, char32_t fallback) {
+  const runtime::CodePoint first = runtime::decode_utf8(text, 0);
+  if (first.value == runtime::kEndOfText || first.value == runtime::kMalformed)
+    return fallback;
+  return first.value;
+}
+
+}  // namespace
+
+PixelRect pixel_rect(const ControlSpec& control, int dpi, Origin origin) {
+  PixelRect rect{twips_to_pixels(control.rect.left, dpi),
+                 twips_to_pixels(control.rect.top, dpi),
+                 twips_to_pixels(control.rect.width, dpi),
+                 twips_to_pixels(control.rect.height, dpi)};
+  // The container's offset is rounded on its own, as the container is.
+  if (origin == Origin::ClientArea) {
+    if (const ControlSpec* container = find_control(control.container)) {
+      const PixelRect outer = pixel_rect(*container, dpi, Origin::ClientArea);
+      rect.left += outer.left;
+      rect.top += outer.top;
+    }
+  }
+  return rect;
+}
+
+PixelRect client_area(int dpi) {
+  return {0, 0, twips_to_pixels(kForm1.client_width, dpi),
+          twips_to_pixels(kForm1.client_height, dpi)};
+}
+
+int overhang(const ControlSpec& control, int dpi) {
+  const PixelRect rect = pixel_rect(control, dpi, Origin::ClientArea);
+  return std::max(0, rect.left + rect.width - client_area(dpi).width);
+}
+
+runtime::Separators separators_of(std::string_view decimal,
+                                  std::string_view grouping) {
+  const runtime::Separators fallback;
+  return {first_character(decimal, fallback.decimal),
+          first_character(grouping, fallback.grouping)};
+}
+
+Box box_for_calculer(const calc::FieldTexts& texts,
+                     runtime::Separators separators) {
+  calc::CalcOutcome outcome = calc::calculer(texts, separators);
+  if (auto* result = std::get_if<calc::CalcResult>(&outcome)) {
+    return {Box::Kind::Result, std::string(calc::kResultTitle),
+            std::move(result->message)};
+  }
+  calc::ErrorReport report =
+      calc::error_report(std::get<calc::CalcError>(outcome), separators);
+  return {Box::Kind::ErrorReport, std::move(report.title),
+          std::move(report.text)};
+}
+
+}  // namespace seringue::shell
