@@ -4,6 +4,7 @@
 
 #include <cfloat>
 #include <limits>
+#include <string>
 
 namespace seringue::runtime {
 namespace {
@@ -40,33 +41,39 @@ struct FlagCase {
 };
 
 const FlagCase kFlags[] = {
-    {"plain-sum", Op::Add, 10.0, 40.0, false, false, false},
-    {"sum-overflows", Op::Add, DBL_MAX, DBL_MAX, false, false, true},
-    {"difference-overflows", Op::Sub, 1.5e308, -1e308, false, false, true},
-    {"infinity-minus-infinity", Op::Sub, kInf, kInf, true, false, false},
-    {"infinity-plus-one-is-exact", Op::Add, kInf, 1.0, false, false, false},
-    {"product-overflows", Op::Mul, 1e300, 1e10, false, false, true},
-    {"infinity-times-zero", Op::Mul, kInf, 0.0, true, false, false},
-    {"nan-propagates-quietly", Op::Mul, kNaN, 2.0, false, false, false},
-    {"plain-quotient", Op::Div, 20.0, 500.0, false, false, false},
-    {"by-zero", Op::Div, 20.0, 0.0, false, true, false},
-    {"negative-by-zero", Op::Div, -20.0, 0.0, false, true, false},
-    {"by-negative-zero", Op::Div, 20.0, -0.0, false, true, false},
-    {"zero-by-zero", Op::Div, 0.0, 0.0, true, false, false},
-    {"quotient-overflows", Op::Div, 1e300, 1e-300, false, false, true},
-    {"infinity-by-zero-is-exact", Op::Div, kInf, 0.0, false, false, false},
-    {"underflow-is-no-fault", Op::Div, 1e-300, 1e300, false, false, false},
+    {"PlainSum", Op::Add, 10.0, 40.0, false, false, false},
+    {"SumOverflows", Op::Add, DBL_MAX, DBL_MAX, false, false, true},
+    {"DifferenceOverflows", Op::Sub, 1.5e308, -1e308, false, false, true},
+    {"InfinityMinusInfinity", Op::Sub, kInf, kInf, true, false, false},
+    {"InfinityPlusOneIsExact", Op::Add, kInf, 1.0, false, false, false},
+    {"ProductOverflows", Op::Mul, 1e300, 1e10, false, false, true},
+    {"InfinityTimesZero", Op::Mul, kInf, 0.0, true, false, false},
+    {"NanPropagatesQuietly", Op::Mul, kNaN, 2.0, false, false, false},
+    {"PlainQuotient", Op::Div, 20.0, 500.0, false, false, false},
+    {"ByZero", Op::Div, 20.0, 0.0, false, true, false},
+    {"NegativeByZero", Op::Div, -20.0, 0.0, false, true, false},
+    {"ByNegativeZero", Op::Div, 20.0, -0.0, false, true, false},
+    {"ZeroByZero", Op::Div, 0.0, 0.0, true, false, false},
+    {"QuotientOverflows", Op::Div, 1e300, 1e-300, false, false, true},
+    {"InfinityByZeroIsExact", Op::Div, kInf, 0.0, false, false, false},
+    {"UnderflowIsNoFault", Op::Div, 1e-300, 1e300, false, false, false},
 };
 
-TEST(FpFault, FlagsWhatTheHardwareWouldFlag) {
-  for (const FlagCase& row : kFlags) {
-    FpFlags flags;
-    (void)apply(row.op, row.a, row.b, flags);
-    EXPECT_EQ(flags.invalid, row.invalid) << row.name;
-    EXPECT_EQ(flags.divide_by_zero, row.divide_by_zero) << row.name;
-    EXPECT_EQ(flags.overflow, row.overflow) << row.name;
-  }
+class Flags : public ::testing::TestWithParam<FlagCase> {};
+
+TEST_P(Flags, AreWhatTheHardwareWouldFlag) {
+  const FlagCase& row = GetParam();
+  FpFlags flags;
+  (void)apply(row.op, row.a, row.b, flags);
+  EXPECT_EQ(flags.invalid, row.invalid);
+  EXPECT_EQ(flags.divide_by_zero, row.divide_by_zero);
+  EXPECT_EQ(flags.overflow, row.overflow);
 }
+
+INSTANTIATE_TEST_SUITE_P(FpFault, Flags, ::testing::ValuesIn(kFlags),
+                         [](const auto& row) {
+                           return std::string(row.param.name);
+                         });
 
 TEST(FpFault, FlagsAccumulateOverAStage) {
   // A dose of zero with a total volume of zero: Inf x 0 after 20 / 0.
@@ -86,21 +93,26 @@ struct FaultCase {
 };
 
 const FaultCase kFaults[] = {
-    {"none", {false, false, false}, std::nullopt},
-    {"division-by-zero-alone", {false, true, false}, ErrorKind::DivisionByZero},
-    {"overflow-alone", {false, false, true}, ErrorKind::Overflow},
-    {"invalid-alone", {true, false, false}, ErrorKind::Overflow},
-    {"invalid-and-overflow", {true, false, true}, ErrorKind::Overflow},
-    {"division-by-zero-and-invalid",
+    {"None", {false, false, false}, std::nullopt},
+    {"DivisionByZeroAlone", {false, true, false}, ErrorKind::DivisionByZero},
+    {"OverflowAlone", {false, false, true}, ErrorKind::Overflow},
+    {"InvalidAlone", {true, false, false}, ErrorKind::Overflow},
+    {"InvalidAndOverflow", {true, false, true}, ErrorKind::Overflow},
+    {"DivisionByZeroAndInvalid",
      {true, true, false},
      ErrorKind::DivisionByZero},
 };
 
-TEST(FpFault, NamesTheStagesError) {
-  for (const FaultCase& row : kFaults) {
-    EXPECT_EQ(fault_of(row.flags), row.expected) << row.name;
-  }
+class StageFault : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(StageFault, NamesTheStagesError) {
+  EXPECT_EQ(fault_of(GetParam().flags), GetParam().expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(FpFault, StageFault, ::testing::ValuesIn(kFaults),
+                         [](const auto& row) {
+                           return std::string(row.param.name);
+                         });
 
 TEST(ErrorKind, CarriesTheNumbersAndFrenchTexts) {
   EXPECT_EQ(error_number(ErrorKind::TypeMismatch), 13);

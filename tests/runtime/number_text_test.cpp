@@ -9,66 +9,73 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <string>
 #include <string_view>
 
 namespace seringue::runtime {
 namespace {
 
-// Columns: value, text expected in the result message.
+// Columns: name, value, text expected in the result message.
 struct TextCase {
+  const char* name;
   double value;
   const char* expected;
 };
 
 const TextCase kTexts[] = {
     // Sign padding.
-    {0.0, " 0"},
-    {-0.0, " 0"},
-    {2.0, " 2"},
-    {40.0, " 40"},
-    {-30.0, "-30"},
+    {"Zero", 0.0, " 0"},
+    {"NegativeZero", -0.0, " 0"},
+    {"Two", 2.0, " 2"},
+    {"Forty", 40.0, " 40"},
+    {"MinusThirty", -30.0, "-30"},
     // A digit always stands before the decimal point.
-    {0.5, " 0.5"},
-    {-0.5, "-0.5"},
-    {2.5, " 2.5"},
-    {0.0001, " 0.0001"},
-    {0.000123456789012345678, " 0.000123456789012346"},
+    {"Half", 0.5, " 0.5"},
+    {"MinusHalf", -0.5, "-0.5"},
+    {"TwoAndAHalf", 2.5, " 2.5"},
+    {"OneTenThousandth", 0.0001, " 0.0001"},
+    {"SmallWithManyDigits", 0.000123456789012345678, " 0.000123456789012346"},
     // Fifteen significant digits, rounded to nearest, trailing zeros dropped.
-    {0.1 + 0.2, " 0.3"},
-    {1.0 / 3.0, " 0.333333333333333"},
-    {2.0 / 3.0, " 0.666666666666667"},
-    {-2.0 / 3.0, "-0.666666666666667"},
-    {123.456, " 123.456"},
-    {1234567.891, " 1234567.891"},
-    {123456789012345.0, " 123456789012345"},
-    {999999999999999.4, " 999999999999999"},
+    {"PointOnePlusPointTwo", 0.1 + 0.2, " 0.3"},
+    {"OneThird", 1.0 / 3.0, " 0.333333333333333"},
+    {"TwoThirds", 2.0 / 3.0, " 0.666666666666667"},
+    {"MinusTwoThirds", -2.0 / 3.0, "-0.666666666666667"},
+    {"ThreeDecimals", 123.456, " 123.456"},
+    {"SevenIntegerDigits", 1234567.891, " 1234567.891"},
+    {"FifteenIntegerDigits", 123456789012345.0, " 123456789012345"},
+    {"JustBelowOneE15", 999999999999999.4, " 999999999999999"},
     // Exponent form from 1E15 up and below 1E-4, once rounded.
-    {999999999999999.9, " 1E+15"},
-    {1e15, " 1E+15"},
-    {1.5e20, " 1.5E+20"},
-    {-1e17, "-1E+17"},
-    {1e-5, " 1E-05"},
-    {-2.5e-7, "-2.5E-07"},
-    {9.99999999999999995e-5, " 0.0001"},
-    {DBL_MAX, " 1.79769313486232E+308"},
-    {-DBL_MAX, "-1.79769313486232E+308"},
-    {std::numeric_limits<double>::denorm_min(), " 4.94065645841247E-324"},
-    {DBL_MIN, " 2.2250738585072E-308"},
+    {"RoundsUpToOneE15", 999999999999999.9, " 1E+15"},
+    {"OneE15", 1e15, " 1E+15"},
+    {"OneAndAHalfE20", 1.5e20, " 1.5E+20"},
+    {"MinusOneE17", -1e17, "-1E+17"},
+    {"OneEMinus5", 1e-5, " 1E-05"},
+    {"MinusTwoAndAHalfEMinus7", -2.5e-7, "-2.5E-07"},
+    {"RoundsUpToOneTenThousandth", 9.99999999999999995e-5, " 0.0001"},
+    {"LargestDouble", DBL_MAX, " 1.79769313486232E+308"},
+    {"MinusLargestDouble", -DBL_MAX, "-1.79769313486232E+308"},
+    {"SmallestSubnormal", std::numeric_limits<double>::denorm_min(),
+     " 4.94065645841247E-324"},
+    {"SmallestNormal", DBL_MIN, " 2.2250738585072E-308"},
     // Subnormals hold fewer digits than they print: rounded, not shortest.
-    {1e-310, " 9.99999999999997E-311"},
-    {2.5e-320, " 2.49997216795671E-320"},
+    {"Subnormal", 1e-310, " 9.99999999999997E-311"},
+    {"DeepSubnormal", 2.5e-320, " 2.49997216795671E-320"},
     // Never reached through the calculation, but spelled out all the same.
-    {std::numeric_limits<double>::infinity(), " Inf"},
-    {-std::numeric_limits<double>::infinity(), "-Inf"},
-    {std::numeric_limits<double>::quiet_NaN(), " NaN"},
+    {"Infinity", std::numeric_limits<double>::infinity(), " Inf"},
+    {"MinusInfinity", -std::numeric_limits<double>::infinity(), "-Inf"},
+    {"NaN", std::numeric_limits<double>::quiet_NaN(), " NaN"},
 };
 
-TEST(SignPaddedText, WritesTheMessagesNumberForm) {
-  for (const TextCase& row : kTexts) {
-    EXPECT_EQ(sign_padded_text(row.value).view(), row.expected)
-        << "value " << row.value;
-  }
+class MessageNumber : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(MessageNumber, IsWrittenInTheMessagesForm) {
+  EXPECT_EQ(sign_padded_text(GetParam().value).view(), GetParam().expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(SignPaddedText, MessageNumber,
+                         ::testing::ValuesIn(kTexts), [](const auto& row) {
+                           return std::string(row.param.name);
+                         });
 
 // Against an independent rounding: std::to_chars at a fixed precision of 15
 // digits, over doubles of every magnitude drawn from random bit patterns.
