@@ -1,8 +1,9 @@
 # Build rules for seringue's artwork.
 #
-# The XPM files in assets/ are the only source of the images: the Qt shell
-# includes them as C arrays, and the rules below derive the PNG theme icons,
-# the Windows icon and the Win32 picture from them with tools/xpm_convert.py.
+# The XPM files in assets/ are the only source of the images: the rules below
+# derive from them the Qt shell's pixel headers (with ImageMagick and
+# cmake/xpm_pixels.cmake), and the PNG theme icons, the Windows icon and the
+# Win32 picture (with tools/xpm_convert.py).
 #
 # Each seringue_* function adds custom commands and returns their outputs;
 # the caller makes a target depend on them, in the same directory, e.g.
@@ -18,6 +19,8 @@ set(SERINGUE_ARTWORK_DIR "${_seringue_root}/assets"
   CACHE INTERNAL "Directory of seringue's XPM artwork")
 set(SERINGUE_XPM_CONVERT "${_seringue_root}/tools/xpm_convert.py"
   CACHE INTERNAL "Converter from XPM to PNG, ICO and BMP")
+set(SERINGUE_XPM_PIXELS "${_seringue_root}/cmake/xpm_pixels.cmake"
+  CACHE INTERNAL "Writer of a drawing's pixels as a C++ header")
 set(SERINGUE_TOOL_TESTS_DIR "${_seringue_root}/tests/tools"
   CACHE INTERNAL "Directory of the tests of the build tools")
 unset(_seringue_root)
@@ -28,6 +31,12 @@ unset(_seringue_root)
 macro(_seringue_find_python)
   find_package(Python3 COMPONENTS Interpreter REQUIRED)
 endmacro()
+
+# ImageMagick, looked up at the first need and then kept in the cache.
+function(_seringue_find_imagemagick)
+  find_program(SERINGUE_IMAGEMAGICK NAMES magick convert REQUIRED
+    DOC "ImageMagick, which draws the XPM artwork as raw pixels")
+endfunction()
 
 # One conversion: OUTPUT from the XPM INPUTS with the converter's OPTION.
 function(_seringue_convert option output)
@@ -73,11 +82,50 @@ function(seringue_picture_bmp out_var)
   set(${out_var} "${bmp}" PARENT_SCOPE)
 endfunction()
 
-# The converter's and the artwork's tests, run by ctest.  -B keeps Python
-# from writing __pycache__ into the source tree.
+# The drawings as the Qt shell shows them: for each XPM NAME given, the
+# header <NAME>_pixels.h (dashes become underscores) holding the struct
+# seringue::artwork::<NAME>_pixels, added to TARGET with its directory.  The
+# program then starts without reading an image format.
+function(seringue_pixel_headers target)
+  _seringue_find_imagemagick()
+  set(dir "${CMAKE_CURRENT_BINARY_DIR}/artwork")
+  foreach(name IN LISTS ARGN)
+    string(REPLACE "-" "_" struct "${name}_pixels")
+    set(xpm "${SERINGUE_ARTWORK_DIR}/${name}.xpm")
+    set(size "${dir}/${name}.size")
+    set(rgba "${dir}/${name}.rgba")
+    set(header "${dir}/${struct}.h")
+    add_custom_command(
+      OUTPUT "${header}"
+      BYPRODUCTS "${size}" "${rgba}"
+      COMMAND "${CMAKE_COMMAND}" -E make_directory "${dir}"
+      COMMAND "${SERINGUE_IMAGEMAGICK}" "${xpm}" -format "%w %h"
+              -write "info:${size}" -depth 8 "rgba:${rgba}"
+      COMMAND "${CMAKE_COMMAND}" -DNAME=${struct} -DSOURCE=${name}.xpm
+              "-DSIZE=${size}" "-DRGBA=${rgba}" "-DHEADER=${header}"
+              -P "${SERINGUE_XPM_PIXELS}"
+      DEPENDS "${xpm}" "${SERINGUE_XPM_PIXELS}"
+      COMMENT "Drawing the pixels of ${name}.xpm"
+      VERBATIM)
+    target_sources(${target} PRIVATE "${header}")
+  endforeach()
+  target_include_directories(${target} PRIVATE "${dir}")
+endfunction()
+
+# The converters' and the artwork's tests, run by ctest.  -B keeps Python
+# from writing __pycache__ into the source tree; the pixel headers' test
+# needs ImageMagick, as only the Qt shell's build does.
 function(seringue_add_tool_tests)
   _seringue_find_python()
   add_test(NAME xpm_convert_test
     COMMAND "${Python3_EXECUTABLE}" -B -m unittest -v xpm_convert_test
     WORKING_DIRECTORY "${SERINGUE_TOOL_TESTS_DIR}")
+  if(SERINGUE_BUILD_QT_SHELL)
+    _seringue_find_imagemagick()
+    add_test(NAME xpm_pixels_test
+      COMMAND "${CMAKE_COMMAND}" "-DIMAGEMAGICK=${SERINGUE_IMAGEMAGICK}"
+              "-DSCRIPT=${SERINGUE_XPM_PIXELS}"
+              "-DWORK=${CMAKE_CURRENT_BINARY_DIR}/xpm_pixels_test"
+              -P "${SERINGUE_TOOL_TESTS_DIR}/xpm_pixels_test.cmake")
+  endif()
 endfunction()

@@ -8,13 +8,13 @@ set -euo pipefail
 run_packages=(
   cmake ninja-build g++ pkg-config python3
   qt6-base-dev qt6-base-dev-tools libgl-dev libgtest-dev
-  fonts-liberation
+  fonts-liberation imagemagick
 )
 test_packages=(
   "${run_packages[@]}"
   googletest libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xauth xdotool x11-utils imagemagick desktop-file-utils appstream
+  xvfb xauth xdotool x11-utils desktop-file-utils appstream
   dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0 python3-gi
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine64 file
 )

@@ -5,9 +5,10 @@
     xpm_convert.py --ico OUT.ico ICON.xpm...    Windows icon, 4-bit per size
     xpm_convert.py --bmp OUT.bmp IMAGE.xpm      24-bit BMP (Win32 resource)
 
-The XPM files stay the single source of the artwork: the Qt shell includes
-them directly, and this tool derives everything else at build time, with the
-standard library only so that no imaging package is needed on build hosts.
+The XPM files stay the single source of the artwork: ImageMagick draws the
+Qt shell's pixels from them (cmake/xpm_pixels.cmake), and this tool derives
+the installers' formats at build time, with the standard library only, so
+that the Windows builds need no imaging package.
 """
 
 import argparse

@@ -1,5 +1,6 @@
-// The program's own drawings, compiled in from their XPM sources: the
-// laboratory-jar icon at 48, 32 and 16 px, and the decorative picture.
+// The program's own drawings, made into pixels at build time from their XPM
+// sources: the laboratory-jar icon at 48, 32 and 16 px, and the decorative
+// picture.
 #pragma once
 
 #include <QIcon>

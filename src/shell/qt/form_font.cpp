@@ -1,9 +1,12 @@
 #include "shell/qt/form_font.h"
 
+#include <QApplication>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QRect>
 #include <QStringList>
+#include <utility>
+#include <vector>
 
 #include "shell/qt/qt_text.h"
 
@@ -28,8 +31,8 @@ QFont make_font(const QString& family) {
 // Looks the family up in the list of installed ones: matching a font, or
 // QFontDatabase::hasFamily(), resolves aliases through fontconfig and slows
 // the window's start-up by a good third.
-bool installed(const QStringList& families, const QFont& font) {
-  return families.contains(font.family(), Qt::CaseInsensitive);
+bool installed(const QStringList& families, const QString& family) {
+  return families.contains(family, Qt::CaseInsensitive);
 }
 
 bool every_caption_fits(const QFont& font) {
@@ -37,6 +40,27 @@ bool every_caption_fits(const QFont& font) {
     if (!caption_fits(control, font)) return false;
   }
   return true;
+}
+
+// The windows other than Form1, which keep the fonts the desktop gives them:
+// the result box is a dialog, the error report a message box (a desktop may
+// give those a font of their own), a text field's right-click menu a menu.
+constexpr const char* kDesktopWindowClasses[] = {"QDialog", "QMessageBox",
+                                                 "QMenu"};
+
+// The design's face where it is installed, otherwise the first fallback in
+// which every caption fits, otherwise the design's name for the font matcher
+// to replace.
+QString chosen_family() {
+  const QStringList families = QFontDatabase::families();
+  const QString wanted = qt_text(kForm1.font_family);
+  if (installed(families, wanted)) return wanted;
+  for (const char* name : kFallbackFamilies) {
+    const QString family = QString::fromLatin1(name);
+    if (installed(families, family) && every_caption_fits(make_font(family)))
+      return family;
+  }
+  return wanted;
 }
 
 // Room a push button and a group box keep around their caption.
@@ -87,14 +111,21 @@ bool caption_fits(const ControlSpec& control, const QFont& font) {
 }
 
 QFont form_font() {
-  const QStringList families = QFontDatabase::families();
-  const QFont wanted = make_font(qt_text(kForm1.font_family));
-  if (installed(families, wanted)) return wanted;
-  for (const char* family : kFallbackFamilies) {
-    const QFont font = make_font(QString::fromLatin1(family));
-    if (installed(families, font) && every_caption_fits(font)) return font;
+  // Chosen once: the installed faces do not change while the program runs,
+  // and measuring every caption again would slow the window's building.
+  static const QString family = chosen_family();
+  return make_font(family);
+}
+
+void set_application_fonts() {
+  std::vector<std::pair<const char*, QFont>> desktop_fonts;
+  for (const char* name : kDesktopWindowClasses) {
+    desktop_fonts.emplace_back(name, QApplication::font(name));
   }
-  return wanted;
+  QApplication::setFont(form_font());
+  for (const auto& [name, font] : desktop_fonts) {
+    QApplication::setFont(font, name);
+  }
 }
 
 }  // namespace seringue::shell

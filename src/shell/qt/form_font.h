@@ -13,6 +13,12 @@ namespace seringue::shell {
 // The font to use, and its bold variant for Label1.
 [[nodiscard]] QFont form_font();
 
+// Makes the form's font the application's, before any control is built: a
+// text field lays its text out in the application's font before it takes its
+// own, and would load a face the window never shows. The result box, the
+// error report and a text field's context menu keep the desktop's fonts.
+void set_application_fonts();
+
 // True when the control's caption, drawn in the font, fits the control's
 // rectangle (pixels at 96 dpi); the web-address label may lose the one pixel
 // it reaches beyond the window.
