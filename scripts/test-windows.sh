@@ -1,13 +1,20 @@
 #!/usr/bin/env bash
 # Builds seringue.exe and its tests for 64-bit and 32-bit Windows with
 # mingw-w64, checks the 32-bit program from its headers, and runs the 64-bit
-# build's tests under Wine in a new Wine prefix on an X display of its own.
+# build's tests under Wine in a new Wine prefix on an X display of its own;
+# then the window's tests again with the screen at 120 and at 144 dpi.
 # The 32-bit tests are built, not run: Debian's Wine runs 64-bit programs
 # only, unless the i386 architecture is added.
 #
+#   scripts/test-windows.sh               all of the above
+#   scripts/test-windows.sh COMMAND...    no build and no tests: COMMAND run
+#                                         in the same Wine set-up, e.g.
+#                                         wine build/win64/bin/form1_test.exe
+#
 # Needs the Debian packages cmake, ninja-build, g++-mingw-w64-x86-64-posix,
 # g++-mingw-w64-i686-posix, googletest, wine, wine64, xvfb and python3.
-# Exits non-zero if a build or a test fails; ctest's summary closes the run.
+# Exits non-zero if a build or a test fails (or with COMMAND's status);
+# ctest's summary of each run closes it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -24,11 +31,13 @@ build() {  # build directory, toolchain
   cmake --build "build/$1"
 }
 
-build win64 mingw-w64-x86_64
-build win32 mingw-w64-i686
-python3 -B tests/shell/win32/pe_check.py build/win32/bin/seringue.exe \
-  --machine X86
-ls -l build/win64/bin/seringue.exe build/win32/bin/seringue.exe
+if [[ $# -eq 0 ]]; then
+  build win64 mingw-w64-x86_64
+  build win32 mingw-w64-i686
+  python3 -B tests/shell/win32/pe_check.py build/win32/bin/seringue.exe \
+    --machine X86
+  ls -l build/win64/bin/seringue.exe build/win32/bin/seringue.exe
+fi
 
 scratch=$(mktemp -d)
 xvfb_pid=""
@@ -67,4 +76,24 @@ wineserver -p
 wine cmd /c exit </dev/null >/dev/null 2>&1
 
 # The nurse's locale: French, with a decimal comma.
-LC_ALL=fr_FR.UTF-8 ctest --test-dir build/win64 --output-on-failure
+in_nurse_locale() { LC_ALL=fr_FR.UTF-8 "$@"; }
+
+if [[ $# -gt 0 ]]; then
+  status=0
+  in_nurse_locale "$@" || status=$?
+  exit "$status"
+fi
+
+status=0
+in_nurse_locale ctest --test-dir build/win64 --output-on-failure || status=1
+# Wine reads the screen's dpi from the user's LogPixels setting as each
+# program starts: the window's tests again on larger screens.
+for dpi in 120 144; do
+  echo "The window's tests at $dpi dpi:"
+  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD \
+    /d "$dpi" /f >/dev/null
+  in_nurse_locale ctest --test-dir build/win64 --output-on-failure -L window ||
+    status=1
+done
+wine reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f >/dev/null
+exit "$status"

@@ -8,7 +8,9 @@
 
 #include "calc/calculer.h"
 #include "calc/error_report.h"
+#include "shell/win32/form_font.h"
 #include "shell/win32/resources.h"
+#include "shell/win32/result_box.h"
 #include "shell/win32/user_separators.h"
 #include "shell/win32/wide_text.h"
 
@@ -102,9 +104,9 @@ WindowClass window_class_of(const ControlSpec& entry) {
     case ControlKind::Label: {
       // SS_CENTER and SS_LEFT wrap at word breaks; no label shows an
       // ampersand as an access key.
-      const DWORD alignment = centred       ? SS_CENTER
-                              : entry.wraps ? SS_LEFT
-                                            : SS_LEFTNOWORDWRAP;
+      const DWORD alignment = centred              ? SS_CENTER
+                              : wraps_words(entry) ? SS_LEFT
+                                                   : SS_LEFTNOWORDWRAP;
       return {L"STATIC", kChild | SS_NOPREFIX | alignment, 0};
     }
     case ControlKind::TextField:
@@ -161,6 +163,7 @@ bool Form1::create(HINSTANCE instance, int show_command) {
   focus_ = first == controls_.end() ? nullptr : first->hwnd;
   // Activation gives the focus to focus_ (WM_ACTIVATE).
   ShowWindow(hwnd_, show_command);
+  show_keyboard_cues();
   return true;
 }
 
@@ -232,18 +235,11 @@ void Form1::fit_client_area() const {
 }
 
 void Form1::make_fonts() {
-  const std::wstring family = to_utf16(kForm1.font_family);
-  // Points to pixels, in hundredths of a point so 8.25 pt stays exact.
-  const int height =
-      -MulDiv(static_cast<int>(kForm1.font_points * 100 + 0.5), dpi_, 7200);
-  const auto make = [&](int weight) {
-    return Font(CreateFontW(height, 0, 0, 0, weight, FALSE, FALSE, FALSE,
-                            DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                            CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                            DEFAULT_PITCH | FF_SWISS, family.c_str()));
-  };
-  font_ = make(FW_NORMAL);
-  bold_font_ = make(FW_BOLD);
+  const HDC dc = GetDC(hwnd_);
+  const FormFont font = choose_form_font(dc, dpi_);
+  ReleaseDC(hwnd_, dc);
+  font_ = create_font(font, false);
+  bold_font_ = create_font(font, true);
 }
 
 bool Form1::create_controls() {
@@ -255,6 +251,14 @@ bool Form1::create_controls() {
     controls_.push_back({entry, control});
   }
   return true;
+}
+
+// Windows hides focus frames and access-key underlines in a window opened
+// with the mouse until the keyboard is first used; Calculer has the focus
+// from the start and the nurse must see it.
+void Form1::show_keyboard_cues() const {
+  SendMessageW(hwnd_, WM_CHANGEUISTATE,
+               MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS | UISF_HIDEACCEL), 0);
 }
 
 HWND Form1::create_control(const ControlSpec& entry, int id) {
@@ -342,7 +346,8 @@ void Form1::calculate() const {
   const calc::CalcOutcome outcome =
       calc::calculer({dosage, volume, poso, syringe_volume}, separators);
   if (const auto* result = std::get_if<calc::CalcResult>(&outcome)) {
-    show_message(calc::kResultTitle, result->message, MB_OK);
+    show_result_box(hwnd_, to_utf16(calc::kResultTitle),
+                    to_utf16(result->message));
   } else {
     const calc::ErrorReport report =
         calc::error_report(std::get<calc::CalcError>(outcome), separators);
@@ -350,8 +355,8 @@ void Form1::calculate() const {
   }
 }
 
-// Modal to the window; when it closes, the window is activated again and the
-// focus goes back to the control that had it.
+// Modal to the window, as the result box is; when it closes, the window is
+// activated again and the focus goes back to the control that had it.
 void Form1::show_message(std::string_view title, std::string_view text,
                          UINT type) const {
   MessageBoxW(hwnd_, to_utf16(text).c_str(), to_utf16(title).c_str(), type);

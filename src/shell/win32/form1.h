@@ -5,9 +5,11 @@
 // and no cancel button).
 //
 // "Calculer" reads the four fields, calculates under the user's separators
-// and shows the result, or the error report, in a message box; every field
-// keeps its text and the focus comes back where it was. "Arrêt", and closing
-// the window, destroy the window and post WM_QUIT with status 0.
+// and shows the result in the result box (result_box.h), or the error report
+// in a message box; every field keeps its text and the focus comes back
+// where it was. The focus frame shows from the start: the nurse works with
+// the keyboard and must see which button the space bar presses. "Arrêt", and
+// closing the window, destroy the window and post WM_QUIT with status 0.
 //
 // One Form1 lives on one thread, whose message loop must hand its messages to
 // deliver() (message_loop.h) for the keyboard interface to work.
@@ -15,14 +17,13 @@
 
 #include <windows.h>
 
-#include <memory>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <vector>
 
 #include "calc/fields.h"
 #include "shell/form_layout.h"
+#include "shell/win32/gdi_object.h"
 
 namespace seringue::shell::win32 {
 
@@ -34,9 +35,9 @@ class Form1 {
   ~Form1();
 
   // Builds the window and its controls for the dpi of the screen it opens
-  // on, shows it with `show_command` (as wWinMain gets it) and focuses the
-  // first control in tab order. False when Windows refuses a window or a
-  // control.
+  // on, in the font every caption fits at that dpi (form_font.h), shows it with
+  // `show_command` (as wWinMain gets it) and focuses the first control in tab
+  // order. False when Windows refuses a window or a control.
   [[nodiscard]] bool create(HINSTANCE instance, int show_command);
 
   // nullptr once the window is destroyed.
@@ -54,13 +55,6 @@ class Form1 {
     HWND hwnd;
   };
 
-  struct GdiObjectDeleter {
-    void operator()(HGDIOBJ object) const noexcept { DeleteObject(object); }
-  };
-  using Font = std::unique_ptr<std::remove_pointer_t<HFONT>, GdiObjectDeleter>;
-  using Bitmap =
-      std::unique_ptr<std::remove_pointer_t<HBITMAP>, GdiObjectDeleter>;
-
   // An exception cannot cross user32's frames back to the message loop:
   // running out of memory in a handler ends the program here.
   static LRESULT CALLBACK window_proc(HWND window, UINT message, WPARAM wparam,
@@ -70,6 +64,7 @@ class Form1 {
   void fit_client_area() const;
   void make_fonts();
   bool create_controls();
+  void show_keyboard_cues() const;
   HWND create_control(const ControlSpec& entry, int id);
   void set_picture(HWND control, const ControlSpec& entry);
 

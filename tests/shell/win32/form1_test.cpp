@@ -2,19 +2,27 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
+#include "caption_room.h"
+#include "dpi_run.h"
 #include "shell/form_layout.h"
 #include "shell/win32/message_loop.h"
+#include "shell/win32/result_box.h"
 #include "shell/win32/wide_text.h"
 #include "window_driver.h"
 
 namespace seringue::shell::win32 {
 namespace {
 
+using testing::message_text_control;
 using testing::MessageBoxSeen;
 using testing::MessageBoxWatcher;
 using testing::post_chars;
@@ -23,6 +31,7 @@ using testing::post_key_stroke;
 using testing::press_key;
 using testing::press_with_space;
 using testing::pump;
+using testing::send_key_stroke;
 using testing::text_of;
 using testing::type_text;
 
@@ -232,18 +241,23 @@ TEST_F(Form1Test, TitleAndCaptionsReadAsTheNurseSeesThem) {
   }
 }
 
-TEST_F(Form1Test, TextIsInMsSansSerifAtEightPointsAndOnlyLabel1IsBold) {
-  // 8.25 pt, the size the original program was drawn with.
-  const int height = -MulDiv(825, form_->dpi(), 7200);
+// One face and size for every control, never above 8.25 pt; at 96 dpi the
+// one the window was drawn in.
+TEST_F(Form1Test, TextIsInOneFontOfAtMostEightPointsAndOnlyLabel1IsBold) {
+  const int full_size = -MulDiv(825, form_->dpi(), 7200);
+  const LOGFONTW first = font_of(control("Label2"));
   if (form_->dpi() == USER_DEFAULT_SCREEN_DPI) {
-    EXPECT_EQ(height, -11);
+    EXPECT_STREQ(first.lfFaceName, L"MS Sans Serif");
+    EXPECT_EQ(first.lfHeight, -11);
   }
+  EXPECT_LT(first.lfHeight, 0) << "a character height, not a cell height";
+  EXPECT_GE(first.lfHeight, full_size);
   for (const ControlSpec& entry : kForm1Controls) {
     if (entry.kind == ControlKind::Picture) continue;
     SCOPED_TRACE(entry.name);
     const LOGFONTW font = font_of(control(entry.name));
-    EXPECT_STREQ(font.lfFaceName, L"MS Sans Serif");
-    EXPECT_EQ(font.lfHeight, height);
+    EXPECT_STREQ(font.lfFaceName, first.lfFaceName);
+    EXPECT_EQ(font.lfHeight, first.lfHeight);
     EXPECT_EQ(font.lfWeight, entry.name == "Label1" ? FW_BOLD : FW_NORMAL);
   }
 }
@@ -285,6 +299,69 @@ TEST_F(Form1Test, WindowCarriesTheProgramIconInBothSizes) {
 TEST_F(Form1Test, FocusStartsOnCalculer) {
   EXPECT_EQ(GetActiveWindow(), hwnd());
   EXPECT_EQ(focused_name(), L"Command1");
+}
+
+// Windows hides focus frames until the keyboard is used; the nurse must see
+// from the start which button the space bar presses, and still after a
+// result.
+TEST_F(Form1Test, CalculerShowsItsFocusFrameFromTheStartAndAfterAResult) {
+  ASSERT_EQ(focused_name(), L"Command1");
+  const auto ui_state = [&] {
+    return SendMessageW(control("Command1"), WM_QUERYUISTATE, 0, 0);
+  };
+  EXPECT_EQ(ui_state() & UISF_HIDEFOCUS, 0);
+  type_text(hwnd(), control("txtDosage"), L"500");
+  type_text(hwnd(), control("txtVolume"), L"10");
+  type_text(hwnd(), control("txtPoso"), L"20");
+  type_text(hwnd(), control("txtVS"), L"50");
+  ASSERT_TRUE(calculate().has_value());
+  EXPECT_EQ(focused_name(), L"Command1");
+  EXPECT_EQ(ui_state() & UISF_HIDEFOCUS, 0);
+}
+
+// The UI-state changes asked of this thread's windows while one lives.
+class UiStateRequests {
+ public:
+  UiStateRequests()
+      : hook_(SetWindowsHookExW(WH_CALLWNDPROC, record, nullptr,
+                                GetCurrentThreadId())) {
+    requests().clear();
+  }
+  UiStateRequests(const UiStateRequests&) = delete;
+  UiStateRequests& operator=(const UiStateRequests&) = delete;
+  ~UiStateRequests() { UnhookWindowsHookEx(hook_); }
+
+  static std::vector<std::pair<HWND, WPARAM>>& requests() {
+    static std::vector<std::pair<HWND, WPARAM>> seen;
+    return seen;
+  }
+
+ private:
+  static LRESULT CALLBACK record(int code, WPARAM wparam, LPARAM lparam) {
+    const auto* call = reinterpret_cast<const CWPSTRUCT*>(lparam);
+    if (code == HC_ACTION && call->message == WM_CHANGEUISTATE) {
+      requests().emplace_back(call->hwnd, call->wParam);
+    }
+    return CallNextHookEx(nullptr, code, wparam, lparam);
+  }
+
+  HHOOK hook_;
+};
+
+// Wine never hides focus frames in the first place; Windows does, for a
+// program started with the mouse. So the window must ask for them itself.
+TEST_F(Form1Test, ItAsksForTheFocusFrameToShowWhenItOpens) {
+  form_ = std::make_unique<Form1>();
+  std::vector<std::pair<HWND, WPARAM>> requests;
+  {
+    const UiStateRequests recording;
+    ASSERT_TRUE(form_->create(GetModuleHandleW(nullptr), SW_SHOWNORMAL));
+    requests = UiStateRequests::requests();
+  }
+  ASSERT_FALSE(requests.empty()) << "no WM_CHANGEUISTATE";
+  EXPECT_EQ(requests.back().first, hwnd());
+  EXPECT_EQ(LOWORD(requests.back().second), UIS_CLEAR);
+  EXPECT_TRUE(HIWORD(requests.back().second) & UISF_HIDEFOCUS);
 }
 
 TEST_F(Form1Test, TabAndShiftTabFollowTheTabIndices) {
@@ -437,12 +514,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CalculationCase{"WorkedExample", L"500", L"10", L"20", L"50",
                         L"Calcul de la PIV", kWorkedExample, false},
-        CalculationCase{"StartUpZerosOverflow", L"0", L"0", L"0", L"0",
-                        kProgramName,
-                        L"Erreur d'ex\u00E9cution '6' :\r\n\r\n"
-                        L"D\u00E9passement de capacit\u00E9\r\n\r\n"
-                        L"Le d\u00E9bit n'a pas pu \u00EAtre calcul\u00E9.",
-                        true},
+        CalculationCase{
+            "StartUpZerosOverflow", L"0", L"0", L"0", L"0", kProgramName,
+            L"Erreur d'ex\u00E9cution '6' :\r\n\r\n"
+            L"D\u00E9passement de capacit\u00E9\r\n\r\n"
+            L"Le d\u00E9bit n'a pas pu \u00EAtre calcul\u00E9 : le dosage de "
+            L"l'ampoule et la posologie horaire valent 0.\r\n"
+            L"V\u00E9rifiez \u00AB\u00A0Dosage de l'ampoule\u00A0\u00BB et "
+            L"\u00AB\u00A0Posologie horaire\u00A0\u00BB.",
+            true},
         CalculationCase{
             "LettersAreATypeMismatch", L"abc", L"10", L"20", L"50",
             kProgramName,
@@ -458,12 +538,14 @@ INSTANTIATE_TEST_SUITE_P(
                         L"Volume seringue (cc) : \u00AB\u00A0cinquante "
                         L"\u00E9l\u00E8ves\u00A0\u00BB n'est pas un nombre.",
                         true},
-        CalculationCase{"ZeroDoseDividesByZero", L"0", L"10", L"20", L"50",
-                        kProgramName,
-                        L"Erreur d'ex\u00E9cution '11' :\r\n\r\n"
-                        L"Division par z\u00E9ro\r\n\r\n"
-                        L"Le d\u00E9bit n'a pas pu \u00EAtre calcul\u00E9.",
-                        true}),
+        CalculationCase{
+            "ZeroDoseDividesByZero", L"0", L"10", L"20", L"50", kProgramName,
+            L"Erreur d'ex\u00E9cution '11' :\r\n\r\n"
+            L"Division par z\u00E9ro\r\n\r\n"
+            L"Le d\u00E9bit n'a pas pu \u00EAtre calcul\u00E9 : le dosage de "
+            L"l'ampoule vaut 0.\r\n"
+            L"V\u00E9rifiez \u00AB\u00A0Dosage de l'ampoule\u00A0\u00BB.",
+            true}),
     [](const ::testing::TestParamInfo<CalculationCase>& tested) {
       return std::string(tested.param.name);
     });
@@ -522,6 +604,425 @@ TEST_F(Form1Test, CalculerReadsNumbersWithTheUsersSeparators) {
     const std::wstring& text = seen->text;
     EXPECT_EQ(text.substr(text.rfind(L'\n') + 1), c.last_line);
   }
+}
+
+// Every caption measured in the live window, at the dpi it opened at: drawn
+// in the control's own font within its client rectangle, and, for a label,
+// within the window's client area too. Label10, the web address, is laid out
+// to reach 15 twips beyond it and loses them there.
+class WindowCaptionTest : public Form1Test,
+                          public ::testing::WithParamInterface<const char*> {};
+
+const ControlSpec& entry_named(std::string_view name) {
+  for (const ControlSpec& entry : kForm1Controls) {
+    if (entry.name == name) return entry;
+  }
+  ADD_FAILURE() << "no control " << name;
+  return kForm1Controls[0];
+}
+
+// A control's device context with the control's font in it.
+class ControlDc {
+ public:
+  explicit ControlDc(HWND control)
+      : control_(control),
+        dc_(GetDC(control)),
+        previous_(SelectObject(dc_, reinterpret_cast<HFONT>(SendMessageW(
+                                        control, WM_GETFONT, 0, 0)))) {}
+  ControlDc(const ControlDc&) = delete;
+  ControlDc& operator=(const ControlDc&) = delete;
+  ~ControlDc() {
+    SelectObject(dc_, previous_);
+    ReleaseDC(control_, dc_);
+  }
+
+  int line_height() const {
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc_, &metrics);
+    return metrics.tmHeight;
+  }
+
+  SIZE wrapped(const std::wstring& text, int width, UINT alignment) const {
+    RECT rect{0, 0, width, 0};
+    DrawTextW(
+        dc_, text.c_str(), -1, &rect,
+        DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS | alignment);
+    return {rect.right - rect.left, rect.bottom - rect.top};
+  }
+
+  SIZE one_line(const std::wstring& text) const {
+    RECT rect{};
+    DrawTextW(dc_, text.c_str(), -1, &rect,
+              DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    return {rect.right - rect.left, rect.bottom - rect.top};
+  }
+
+ private:
+  HWND control_;
+  HDC dc_;
+  HGDIOBJ previous_;
+};
+
+TEST_P(WindowCaptionTest, FitsItsControlInTheWindow) {
+  const ControlSpec& entry = entry_named(GetParam());
+  const HWND window = control(entry.name);
+  const std::wstring caption = text_of(window);
+  ASSERT_EQ(to_utf8(caption), entry.text);
+  RECT client{};
+  GetClientRect(window, &client);
+  const ControlDc dc(window);
+  const int dpi = form_->dpi();
+  SCOPED_TRACE(std::to_string(dpi) + " dpi");
+  switch (entry.kind) {
+    case ControlKind::Label: {
+      const bool centred = entry.alignment == Alignment::Centre;
+      const int line = dc.line_height();
+      const SIZE needed =
+          dc.wrapped(caption, client.right, centred ? DT_CENTER : DT_LEFT);
+      EXPECT_LE(needed.cx, client.right);
+      EXPECT_LE(needed.cy / line, client.bottom / line)
+          << "lines of " << line << " px";
+      RECT window_client{};
+      GetClientRect(hwnd(), &window_client);
+      const int overhang = entry.name == "Label10" ? px(15) : 0;
+      const int text_right =
+          rect_in(window, hwnd()).left +
+          (centred ? (client.right + needed.cx) / 2 : needed.cx);
+      EXPECT_LE(text_right, window_client.right + overhang);
+      break;
+    }
+    case ControlKind::Button: {
+      const std::optional<int> margin = testing::push_button_margin(dpi);
+      ASSERT_TRUE(margin.has_value());
+      const SIZE needed = dc.one_line(caption);
+      EXPECT_LE(needed.cx + 2 * *margin, client.right);
+      EXPECT_LE(needed.cy + 2 * *margin, client.bottom);
+      break;
+    }
+    case ControlKind::GroupBox: {
+      const std::optional<int> inset = testing::group_title_inset(dpi);
+      ASSERT_TRUE(inset.has_value());
+      EXPECT_LE(dc.one_line(caption).cx + 2 * *inset, client.right);
+      break;
+    }
+    case ControlKind::TextField:
+    case ControlKind::Picture:
+      FAIL() << entry.name << " has no caption";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Captions, WindowCaptionTest,
+                         ::testing::Values("Label1", "Label2", "Frame1",
+                                           "Label3", "Label11", "Label12",
+                                           "Label10", "Label4", "Label8",
+                                           "Command1", "Label6", "Label7",
+                                           "Command2", "Label5", "Label9"),
+                         [](const ::testing::TestParamInfo<const char*>& row) {
+                           return std::string(row.param);
+                         });
+
+// The captions that say which quantity a field takes, as the window shows
+// them: whole, on one line, up to their last word.
+struct QuantityCaption {
+  const char* control;
+  const wchar_t* caption;
+  const wchar_t* last_word;
+};
+
+void PrintTo(const QuantityCaption& c, std::ostream* out) { *out << c.control; }
+
+class QuantityCaptionTest
+    : public Form1Test,
+      public ::testing::WithParamInterface<QuantityCaption> {};
+
+TEST_P(QuantityCaptionTest, ShowsWholeUpToItsLastWord) {
+  const QuantityCaption& quantity = GetParam();
+  const HWND label = control(quantity.control);
+  const std::wstring caption = text_of(label);
+  ASSERT_EQ(caption, quantity.caption);
+  RECT client{};
+  GetClientRect(label, &client);
+  const ControlDc dc(label);
+  SCOPED_TRACE(std::to_string(form_->dpi()) + " dpi");
+  EXPECT_EQ(dc.wrapped(caption, client.right, DT_LEFT).cy, dc.line_height())
+      << "the caption wraps: its last line is below the label";
+  const std::wstring_view last_word = quantity.last_word;
+  const std::wstring before_last_word =
+      caption.substr(0, caption.size() - last_word.size());
+  EXPECT_LT(dc.one_line(before_last_word).cx, client.right);
+  EXPECT_LE(dc.one_line(caption).cx, client.right)
+      << to_utf8(last_word) << " ends beyond the label";
+  EXPECT_LE(dc.line_height(), client.bottom);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Quantities, QuantityCaptionTest,
+    ::testing::Values(
+        QuantityCaption{"Label4", L"Dosage de l'ampoule", L"l'ampoule"},
+        QuantityCaption{"Label6", L"Volume de l'ampoule", L"l'ampoule"},
+        QuantityCaption{"Label11", L"Volume seringue (cc)", L"(cc)"}),
+    [](const ::testing::TestParamInfo<QuantityCaption>& row) {
+      return std::string(row.param.control);
+    });
+
+// The result box, open, as a nurse sees and uses it.
+
+// The longest result a usual prescription gives: 47.5 ml of diluent and a
+// rate of many digits.
+constexpr wchar_t kLongResult[] =
+    L"Calcul du d\u00E9bit en ml/h\r\n"
+    L"Dose ampoule(s): 3 mg\r\n"
+    L"Diluer la ou les ampoules dans 47.5 ml de s\u00E9rum Phy ou Glc\r\n"
+    L"D\u00E9bit =  116.666666666667ml/h\r\n"
+    L"Equivalent \u00E0: 7 mg/h";
+
+std::vector<std::wstring> lines_of(const std::wstring& text) {
+  std::vector<std::wstring> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find(L"\r\n", start)) != text.npos;
+       start = end + 2) {
+    lines.push_back(text.substr(start, end - start));
+  }
+  lines.push_back(text.substr(start));
+  return lines;
+}
+
+// Waits, at most kPatience, for the condition.
+template <typename Condition>
+bool eventually(Condition condition) {
+  const auto deadline = std::chrono::steady_clock::now() + testing::kPatience;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}
+
+// Keys typed on the keyboard reach the box once it is the foreground window.
+bool box_takes_keys(HWND box) {
+  return eventually([box] { return GetForegroundWindow() == box; });
+}
+
+HWND focus_of_thread(HWND window) {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info);
+  return info.hwndFocus;
+}
+
+void empty_clipboard() {
+  if (OpenClipboard(nullptr)) {
+    EmptyClipboard();
+    CloseClipboard();
+  }
+}
+
+std::optional<std::wstring> clipboard_text() {
+  if (!OpenClipboard(nullptr)) return std::nullopt;
+  std::optional<std::wstring> text;
+  if (const HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+    if (const auto* locked = static_cast<const wchar_t*>(GlobalLock(data))) {
+      text = locked;
+      GlobalUnlock(data);
+    }
+  }
+  CloseClipboard();
+  return text;
+}
+
+std::optional<std::wstring> wait_for_clipboard_text() {
+  std::optional<std::wstring> text;
+  eventually([&] { return (text = clipboard_text()).has_value(); });
+  return text;
+}
+
+class ResultBoxTest : public Form1Test {
+ protected:
+  void type_fields(const wchar_t* dosage, const wchar_t* volume,
+                   const wchar_t* poso, const wchar_t* syringe_volume) {
+    type_text(hwnd(), control("txtDosage"), dosage);
+    type_text(hwnd(), control("txtVolume"), volume);
+    type_text(hwnd(), control("txtPoso"), poso);
+    type_text(hwnd(), control("txtVS"), syringe_volume);
+  }
+
+  // Presses Calculer; `while_open` acts on the box before OK closes it.
+  std::optional<MessageBoxSeen> calculate_with(
+      MessageBoxWatcher::WhileOpen while_open) {
+    MessageBoxWatcher watcher(std::move(while_open));
+    press_with_space(hwnd(), control("Command1"));
+    return watcher.stop();
+  }
+};
+
+// What the box's text control shows, measured in its own font at its own
+// width: each line's width on one line, and the height of the whole text
+// wrapped as a static or an edit wraps it.
+struct ShownText {
+  int width = 0;
+  int height = 0;
+  int line_height = 0;
+  std::vector<int> line_widths;
+  int wrapped_height = 0;
+  bool scrolls = false;
+};
+
+ShownText measure_shown_text(HWND text) {
+  ShownText shown;
+  RECT client{};
+  GetClientRect(text, &client);
+  shown.width = client.right;
+  shown.height = client.bottom;
+  shown.scrolls = (GetWindowLongPtrW(text, GWL_STYLE) & WS_HSCROLL) != 0;
+  const ControlDc dc(text);
+  shown.line_height = dc.line_height();
+  const std::wstring whole = text_of(text);
+  for (const std::wstring& line : lines_of(whole)) {
+    shown.line_widths.push_back(dc.one_line(line).cx);
+  }
+  shown.wrapped_height = dc.wrapped(whole, shown.width, DT_LEFT).cy;
+  return shown;
+}
+
+void PrintTo(const ShownText& shown, std::ostream* out) {
+  *out << "lines of";
+  for (const int width : shown.line_widths) *out << " " << width;
+  *out << " px in " << shown.width << " x " << shown.height << " px, lines of "
+       << shown.line_height << " px";
+}
+
+// Run at the screen's dpi; ResultBoxAtDpi runs it again at 96, 144 and 192.
+TEST_F(ResultBoxTest, ShowsEveryLineWholeAtTheScreensDpi) {
+  if (const std::optional<int> asked = testing::dpi_asked_for()) {
+    ASSERT_EQ(form_->dpi(), *asked) << "the screen's dpi did not change";
+  }
+  const UserSeparatorsSetting setting(L",", L"\u00A0");
+  type_fields(L"3", L"2,5", L"7", L"50");
+  ShownText shown;
+  const std::optional<MessageBoxSeen> seen = calculate_with(
+      [&](HWND box) { shown = measure_shown_text(message_text_control(box)); });
+  ASSERT_TRUE(seen.has_value());
+  EXPECT_EQ(seen->title, L"Calcul de la PIV");
+  ASSERT_EQ(seen->text, kLongResult);
+  EXPECT_FALSE(seen->has_icon);
+  EXPECT_EQ(seen->buttons, 1);
+  EXPECT_TRUE(seen->ok_button);
+
+  SCOPED_TRACE(std::to_string(form_->dpi()) + " dpi, " +
+               ::testing::PrintToString(shown));
+  ASSERT_EQ(shown.line_widths.size(), 5u);
+  for (const int width : shown.line_widths) EXPECT_LE(width, shown.width);
+  EXPECT_EQ(shown.wrapped_height, 5 * shown.line_height) << "a line is wrapped";
+  EXPECT_GE(shown.height, 5 * shown.line_height) << "a line is hidden";
+  EXPECT_FALSE(shown.scrolls) << "no line is wider than the screen";
+}
+
+class ResultBoxAtDpi : public ::testing::TestWithParam<int> {};
+
+TEST_P(ResultBoxAtDpi, ShowsEveryLineWhole) {
+  const testing::ChildRun run = testing::run_tests_at_dpi(
+      GetParam(), L"ResultBoxTest.ShowsEveryLineWholeAtTheScreensDpi");
+  ASSERT_TRUE(run.exit_code.has_value()) << "no run at all\n" << run.output;
+  EXPECT_EQ(*run.exit_code, 0u) << run.output;
+  EXPECT_NE(run.output.find("[  PASSED  ] 1 test."), std::string::npos)
+      << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ResultBoxAtDpi,
+                         ::testing::Values(96, 144, 192),
+                         [](const ::testing::TestParamInfo<int>& row) {
+                           return "At" + std::to_string(row.param) + "Dpi";
+                         });
+
+TEST_F(ResultBoxTest, CtrlCCopiesItsFiveLines) {
+  type_fields(L"500", L"10", L"20", L"50");
+  empty_clipboard();
+  std::optional<std::wstring> copied;
+  const std::optional<MessageBoxSeen> seen = calculate_with([&](HWND box) {
+    if (!box_takes_keys(box)) return;
+    send_key_stroke('C', true);
+    copied = wait_for_clipboard_text();
+  });
+  ASSERT_TRUE(seen.has_value());
+  ASSERT_TRUE(copied.has_value()) << "nothing copied";
+  EXPECT_EQ(*copied, kWorkedExample);
+}
+
+TEST_F(ResultBoxTest, CtrlCCopiesOnlyWhatTheNurseSelected) {
+  type_fields(L"500", L"10", L"20", L"50");
+  empty_clipboard();
+  const std::wstring_view result = kWorkedExample;
+  const auto start = static_cast<WPARAM>(result.find(L"40 ml"));
+  std::optional<std::wstring> copied;
+  const std::optional<MessageBoxSeen> seen = calculate_with([&](HWND box) {
+    const HWND text = message_text_control(box);
+    if (!box_takes_keys(box)) return;
+    post_click(text);
+    if (!eventually([&] { return focus_of_thread(box) == text; })) return;
+    SendMessageW(text, EM_SETSEL, start, static_cast<LPARAM>(start + 5));
+    send_key_stroke('C', true);
+    copied = wait_for_clipboard_text();
+  });
+  ASSERT_TRUE(seen.has_value());
+  ASSERT_TRUE(copied.has_value()) << "nothing copied";
+  EXPECT_EQ(*copied, L"40 ml");
+}
+
+TEST_F(ResultBoxTest, EnterEscAndTheCloseButtonCloseItAndTheFocusComesBack) {
+  struct Closing {
+    const char* how;
+    void (*act)(HWND box);
+  };
+  const Closing closings[] = {
+      {"Enter", [](HWND) { send_key_stroke(VK_RETURN); }},
+      {"Esc", [](HWND) { send_key_stroke(VK_ESCAPE); }},
+      {"close button",
+       [](HWND box) { PostMessageW(box, WM_SYSCOMMAND, SC_CLOSE, 0); }},
+  };
+  type_fields(L"500", L"10", L"20", L"50");
+  for (const Closing& closing : closings) {
+    SCOPED_TRACE(closing.how);
+    bool closed = false;
+    const std::optional<MessageBoxSeen> seen = calculate_with([&](HWND box) {
+      if (!box_takes_keys(box)) return;
+      closing.act(box);
+      closed = eventually([box] { return !IsWindow(box); });
+    });
+    ASSERT_TRUE(seen.has_value());
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(focused_name(), L"Command1");
+  }
+}
+
+// A line wider than the screen, which no result has, still does not wrap:
+// the box stays on the screen and its text scrolls sideways.
+TEST_F(ResultBoxTest, ALineWiderThanTheScreenScrollsSidewaysInsteadOfWrapping) {
+  std::wstring wide_line;
+  for (int i = 0; i < 60; ++i) wide_line += L"47.5 ml ";
+  const std::wstring text = L"Calcul du d\u00E9bit en ml/h\r\n" + wide_line +
+                            L"\r\nEquivalent \u00E0: 7 mg/h";
+  RECT box_rect{};
+  RECT work{};
+  bool scrolls = false;
+  LRESULT line_count = 0;
+  MessageBoxWatcher watcher([&](HWND box) {
+    GetWindowRect(box, &box_rect);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(box, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    work = monitor.rcWork;
+    const HWND shown = message_text_control(box);
+    scrolls = (GetWindowLongPtrW(shown, GWL_STYLE) & WS_HSCROLL) != 0;
+    line_count = SendMessageW(shown, EM_GETLINECOUNT, 0, 0);
+  });
+  show_result_box(hwnd(), L"Calcul de la PIV", text);
+  const std::optional<MessageBoxSeen> seen = watcher.stop();
+  ASSERT_TRUE(seen.has_value());
+  EXPECT_EQ(seen->text, text);
+  EXPECT_TRUE(scrolls);
+  EXPECT_EQ(line_count, 3);
+  EXPECT_GE(box_rect.left, work.left);
+  EXPECT_LE(box_rect.right, work.right);
 }
 
 // Bounds a message loop that should end by itself.

@@ -37,8 +37,7 @@ HWND find_message_box(DWORD thread_id) {
 MessageBoxSeen read_message_box(HWND box) {
   MessageBoxSeen seen;
   seen.title = text_of(box);
-  // The message text is the static control 0xFFFF, as in every message box.
-  seen.text = text_of(GetDlgItem(box, 0xFFFF));
+  seen.text = text_of(message_text_control(box));
   for (HWND child = GetWindow(box, GW_CHILD); child != nullptr;
        child = GetWindow(child, GW_HWNDNEXT)) {
     const auto style = static_cast<DWORD>(GetWindowLongPtrW(child, GWL_STYLE));
@@ -106,12 +105,39 @@ void press_with_space(HWND dialog, HWND button) {
   press_key(dialog, VK_SPACE);
 }
 
+void send_key_stroke(WORD key, bool control) {
+  std::array<INPUT, 4> inputs{};
+  std::size_t count = 0;
+  const auto add = [&](WORD virtual_key, DWORD flags) {
+    inputs[count].type = INPUT_KEYBOARD;
+    inputs[count].ki.wVk = virtual_key;
+    inputs[count].ki.dwFlags = flags;
+    ++count;
+  };
+  if (control) add(VK_CONTROL, 0);
+  add(key, 0);
+  add(key, KEYEVENTF_KEYUP);
+  if (control) add(VK_CONTROL, KEYEVENTF_KEYUP);
+  SendInput(static_cast<UINT>(count), inputs.data(), sizeof(INPUT));
+}
+
+// WM_GETTEXT, not GetWindowTextW: that one reads no control's text in
+// another process, and the program's result box holds its text in an edit.
 std::wstring text_of(HWND window) {
-  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1,
-                    L'\0');
-  text.resize(static_cast<std::size_t>(
-      GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+  std::wstring text(
+      static_cast<std::size_t>(SendMessageW(window, WM_GETTEXTLENGTH, 0, 0)) +
+          1,
+      L'\0');
+  text.resize(static_cast<std::size_t>(SendMessageW(
+      window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()))));
   return text;
+}
+
+// A message box's text is its static control 0xFFFF; the result box's, its
+// edit control.
+HWND message_text_control(HWND box) {
+  if (const HWND text = GetDlgItem(box, 0xFFFF)) return text;
+  return FindWindowExW(box, nullptr, L"Edit", nullptr);
 }
 
 bool is_class(HWND window, std::wstring_view name) {
@@ -128,8 +154,10 @@ void PrintTo(const MessageBoxSeen& seen, std::ostream* out) {
        << to_utf8(seen.text) << "\"";
 }
 
-MessageBoxWatcher::MessageBoxWatcher(DWORD thread_id)
-    : thread_id_(thread_id), watcher_([this] { watch(); }) {}
+MessageBoxWatcher::MessageBoxWatcher(DWORD thread_id, WhileOpen while_open)
+    : thread_id_(thread_id),
+      while_open_(std::move(while_open)),
+      watcher_([this] { watch(); }) {}
 
 MessageBoxWatcher::~MessageBoxWatcher() { stop(); }
 
@@ -149,7 +177,8 @@ void MessageBoxWatcher::watch() {
   while (!stopping_ && std::chrono::steady_clock::now() < deadline) {
     if (const HWND box = find_message_box(thread_id_)) {
       seen_ = read_message_box(box);
-      SendMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+      if (while_open_) while_open_(box);
+      if (IsWindow(box)) SendMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
       return;
     }
     std::this_thread::sleep_for(kPollInterval);

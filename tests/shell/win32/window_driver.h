@@ -8,11 +8,13 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 
 namespace seringue::shell::win32::testing {
 
@@ -38,7 +40,14 @@ void type_text(HWND dialog, HWND field, std::wstring_view text);
 // Focuses a button and presses the space bar on it.
 void press_with_space(HWND dialog, HWND button);
 
+// A key stroke on the keyboard itself, Ctrl held if asked: the system
+// delivers it to the focused window of the foreground one, whichever thread
+// runs it, with the key state a real stroke has.
+void send_key_stroke(WORD key, bool control = false);
+
 std::wstring text_of(HWND window);
+// The control that shows a message box's text, or the result box's.
+HWND message_text_control(HWND box);
 // Window class names compare without regard to case.
 bool is_class(HWND window, std::wstring_view name);
 
@@ -53,12 +62,19 @@ struct MessageBoxSeen {
 
 void PrintTo(const MessageBoxSeen& seen, std::ostream* out);
 
-// Watches, on a thread of its own, for the next message box of a thread; reads
-// it and presses its OK button. Stop it once the action that might show a box
-// has returned: a modal box does not let it return before it is closed.
+// Watches, on a thread of its own, for the next message box of a thread (or
+// the result box); reads it, hands it to `while_open` if given, then presses
+// its OK button unless it is closed already. Stop it once the action that
+// might show a box has returned: a modal box does not let it return before
+// it is closed.
 class MessageBoxWatcher {
  public:
-  explicit MessageBoxWatcher(DWORD thread_id = GetCurrentThreadId());
+  using WhileOpen = std::function<void(HWND box)>;
+
+  explicit MessageBoxWatcher(DWORD thread_id = GetCurrentThreadId(),
+                             WhileOpen while_open = {});
+  explicit MessageBoxWatcher(WhileOpen while_open)
+      : MessageBoxWatcher(GetCurrentThreadId(), std::move(while_open)) {}
   MessageBoxWatcher(const MessageBoxWatcher&) = delete;
   MessageBoxWatcher& operator=(const MessageBoxWatcher&) = delete;
   ~MessageBoxWatcher();
@@ -73,6 +89,7 @@ class MessageBoxWatcher {
   void watch();
 
   DWORD thread_id_;
+  WhileOpen while_open_;
   std::atomic<bool> stopping_{false};
   std::optional<MessageBoxSeen> seen_;
   std::thread watcher_;
