@@ -76,14 +76,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                size - 1);
   const auto outcome =
       seringue::calc::calculer(split_fields(input), separators);
-  if (const auto* result = std::get_if<seringue::calc::CalcResult>(&outcome)) {
-    if (!std::isfinite(result->flow_rate) ||
-        !std::isfinite(result->diluent_volume) ||
-        count_line_breaks(result->message) != 4) {
+  if (outcome.ok()) {
+    const auto& result = outcome.result;
+    if (!std::isfinite(result.flow_rate) ||
+        !std::isfinite(result.diluent_volume) ||
+        count_line_breaks(result.message) != 4) {
       std::abort();
     }
   } else {
-    const auto& error = std::get<seringue::calc::CalcError>(outcome);
+    const auto& error = *outcome.error;
     const auto report = seringue::calc::error_report(error, separators);
     if (!is_visible_utf8(report.text) ||
         count_line_breaks(report.text) != report_line_breaks(error)) {

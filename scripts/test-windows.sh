@@ -20,20 +20,14 @@ cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh test
 
-build() {  # build directory, toolchain
-  cmake -S . -B "build/$1" -G Ninja \
-    -DCMAKE_TOOLCHAIN_FILE="cmake/toolchains/$2.cmake" \
-    -DCMAKE_BUILD_TYPE=Release \
-    -DSERINGUE_WARNINGS_AS_ERRORS=ON \
-    -DSERINGUE_BUILD_QT_SHELL=OFF \
-    -DSERINGUE_BUILD_WIN32_SHELL=ON \
-    -DSERINGUE_BUILD_TESTS=ON
-  cmake --build "build/$1"
+build() {  # preset: win64 or win32, building into build/<preset>
+  cmake --preset "$1"
+  cmake --build --preset "$1"
 }
 
 if [[ $# -eq 0 ]]; then
-  build win64 mingw-w64-x86_64
-  build win32 mingw-w64-i686
+  build win64
+  build win32
   python3 -B tests/shell/win32/pe_check.py build/win32/bin/seringue.exe \
     --machine X86
   ls -l build/win64/bin/seringue.exe build/win32/bin/seringue.exe
@@ -84,15 +78,21 @@ if [[ $# -gt 0 ]]; then
   exit "$status"
 fi
 
+# Now and then Wine fails to start one of the hundreds of test processes, and
+# the test fails in a hundredth of a second with no output: each test gets a
+# second start. A real failure fails both.
+retry=(--repeat until-pass:2)
 status=0
-in_nurse_locale ctest --test-dir build/win64 --output-on-failure || status=1
+in_nurse_locale ctest --test-dir build/win64 --output-on-failure "${retry[@]}" ||
+  status=1
 # Wine reads the screen's dpi from the user's LogPixels setting as each
 # program starts: the window's tests again on larger screens.
 for dpi in 120 144; do
   echo "The window's tests at $dpi dpi:"
   wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD \
     /d "$dpi" /f >/dev/null
-  in_nurse_locale ctest --test-dir build/win64 --output-on-failure -L window ||
+  in_nurse_locale ctest --test-dir build/win64 --output-on-failure -L window \
+    "${retry[@]}" ||
     status=1
 done
 wine reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f >/dev/null

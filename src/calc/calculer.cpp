@@ -24,12 +24,12 @@ Staged stopped(CalcError error) { return {0.0, std::move(error)}; }
 
 std::string_view text_of(const FieldTexts& texts, Field field) {
   switch (field) {
-    case Field::Dosage:
-      return texts.dosage;
-    case Field::Volume:
-      return texts.volume;
-    case Field::Poso:
-      return texts.poso;
+    case Field::Dose:
+      return texts.dose;
+    case Field::AmpouleVolume:
+      return texts.ampoule_volume;
+    case Field::HourlyDose:
+      return texts.hourly_dose;
     case Field::SyringeVolume:
       return texts.syringe_volume;
   }
@@ -63,13 +63,13 @@ Staged syringe_minus_ampoule(const FieldTexts& texts,
                              runtime::Separators separators) {
   const Staged syringe = read(texts, Field::SyringeVolume, separators);
   if (syringe.error) return syringe;
-  const Staged ampoule = read(texts, Field::Volume, separators);
+  const Staged ampoule = read(texts, Field::AmpouleVolume, separators);
   if (ampoule.error) return ampoule;
   FpFlags flags;
   const double difference =
       runtime::flagged_sub(syringe.value, ampoule.value, flags);
   if (auto error = fault_check(flags, Quantity::DiluentVolume, Fault::TooLarge,
-                               {Field::SyringeVolume, Field::Volume})) {
+                               {Field::SyringeVolume, Field::AmpouleVolume})) {
     return stopped(std::move(*error));
   }
   return {difference, std::nullopt};
@@ -77,13 +77,13 @@ Staged syringe_minus_ampoule(const FieldTexts& texts,
 
 Staged total_volume(const FieldTexts& texts, runtime::Separators separators,
                     double syringe_minus_ampoule) {
-  const Staged ampoule = read(texts, Field::Volume, separators);
+  const Staged ampoule = read(texts, Field::AmpouleVolume, separators);
   if (ampoule.error) return ampoule;
   FpFlags flags;
   const double total =
       runtime::flagged_add(ampoule.value, syringe_minus_ampoule, flags);
   if (auto error = fault_check(flags, Quantity::FlowRate, Fault::TooLarge,
-                               {Field::SyringeVolume, Field::Volume})) {
+                               {Field::SyringeVolume, Field::AmpouleVolume})) {
     return stopped(std::move(*error));
   }
   return {total, std::nullopt};
@@ -93,13 +93,15 @@ Staged total_volume(const FieldTexts& texts, runtime::Separators separators,
 // flags tell a dose of 0 from a quotient too large; a product too large with
 // a sound quotient comes from all four values.
 std::pair<Fault, std::vector<Field>> flow_rate_fault(const FpFlags& division) {
-  if (division.divide_by_zero) return {Fault::ZeroDose, {Field::Dosage}};
+  if (division.divide_by_zero) return {Fault::ZeroDose, {Field::Dose}};
   if (division.invalid) {
-    return {Fault::ZeroDoseAndHourlyDose, {Field::Dosage, Field::Poso}};
+    return {Fault::ZeroDoseAndHourlyDose, {Field::Dose, Field::HourlyDose}};
   }
-  if (division.overflow) return {Fault::TooLarge, {Field::Dosage, Field::Poso}};
+  if (division.overflow)
+    return {Fault::TooLarge, {Field::Dose, Field::HourlyDose}};
   return {Fault::TooLarge,
-          {Field::SyringeVolume, Field::Dosage, Field::Volume, Field::Poso}};
+          {Field::SyringeVolume, Field::Dose, Field::AmpouleVolume,
+           Field::HourlyDose}};
 }
 
 struct FlowRate {
@@ -111,9 +113,9 @@ struct FlowRate {
 
 FlowRate flow_rate(const FieldTexts& texts, runtime::Separators separators,
                    double total_volume) {
-  const Staged hourly_dose = read(texts, Field::Poso, separators);
+  const Staged hourly_dose = read(texts, Field::HourlyDose, separators);
   if (hourly_dose.error) return {.error = hourly_dose.error};
-  const Staged dose = read(texts, Field::Dosage, separators);
+  const Staged dose = read(texts, Field::Dose, separators);
   if (dose.error) return {.error = dose.error};
   FpFlags division;
   const double doses_per_hour =
@@ -146,25 +148,31 @@ std::string compose_message(const CalcResult& result) {
   return message;
 }
 
+CalcOutcome failed(std::optional<CalcError> error) {
+  CalcOutcome outcome;
+  outcome.error = std::move(error);
+  return outcome;
+}
+
 }  // namespace
 
 CalcOutcome calculer(const FieldTexts& texts, runtime::Separators separators) {
   const Staged remainder = syringe_minus_ampoule(texts, separators);
-  if (remainder.error) return *remainder.error;
+  if (remainder.error) return failed(remainder.error);
   const Staged total = total_volume(texts, separators, remainder.value);
-  if (total.error) return *total.error;
+  if (total.error) return failed(total.error);
   const FlowRate rate = flow_rate(texts, separators, total.value);
-  if (rate.error) return *rate.error;
+  if (rate.error) return failed(rate.error);
   const Staged diluent = syringe_minus_ampoule(texts, separators);
-  if (diluent.error) return *diluent.error;
+  if (diluent.error) return failed(diluent.error);
 
-  CalcResult result;
-  result.flow_rate = rate.rate;
-  result.diluent_volume = diluent.value;
-  result.dose = rate.dose;
-  result.hourly_dose = rate.hourly_dose;
-  result.message = compose_message(result);
-  return result;
+  CalcOutcome outcome;
+  outcome.result.flow_rate = rate.rate;
+  outcome.result.diluent_volume = diluent.value;
+  outcome.result.dose = rate.dose;
+  outcome.result.hourly_dose = rate.hourly_dose;
+  outcome.result.message = compose_message(outcome.result);
+  return outcome;
 }
 
 }  // namespace seringue::calc

@@ -2,9 +2,9 @@
 // message, or to the error the calculation stopped on.
 //
 // In:  the four field texts as typed (UTF-8) and the user's separators.
-// Out: either a CalcResult (flow rate in ml/h, diluent volume in ml, the dose
-//      and hourly dose as read, and the five-line message joined with CR LF,
-//      to be shown under kResultTitle), or a CalcError naming its kind and
+// Out: a CalcResult (flow rate in ml/h, diluent volume in ml, the dose and
+//      hourly dose as read, and the five-line message joined with CR LF, to
+//      be shown under kResultTitle), or else a CalcError naming its kind and
 //      what failed: the field whose text did not convert, or the quantity
 //      whose arithmetic faulted, why, and the fields the nurse must check.
 //
@@ -23,6 +23,7 @@
 // Throws only std::bad_alloc.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -36,11 +37,12 @@ namespace seringue::calc {
 
 inline constexpr std::string_view kResultTitle = "Calcul de la PIV";
 
+// The four fields' texts as typed, each named by the quantity it holds.
 struct FieldTexts {
-  std::string_view dosage;
-  std::string_view volume;
-  std::string_view poso;
-  std::string_view syringe_volume;
+  std::string_view dose;            // txtDosage
+  std::string_view ampoule_volume;  // txtVolume
+  std::string_view hourly_dose;     // txtPoso
+  std::string_view syringe_volume;  // txtVS
 };
 
 struct CalcResult {
@@ -80,7 +82,13 @@ struct CalcError {
   std::variant<ConversionFailure, ArithmeticFailure> cause;
 };
 
-using CalcOutcome = std::variant<CalcResult, CalcError>;
+// The result, or the error the calculation stopped on, as a reading is.
+struct CalcOutcome {
+  CalcResult result;  // meaningful only without an error
+  std::optional<CalcError> error;
+
+  [[nodiscard]] bool ok() const noexcept { return !error.has_value(); }
+};
 
 [[nodiscard]] CalcOutcome calculer(const FieldTexts& texts,
                                    runtime::Separators separators);

@@ -8,26 +8,26 @@
 namespace seringue::calc {
 
 enum class Field {
-  Dosage,         // ampoule dose, mg
-  Volume,         // ampoule volume, ml
-  Poso,           // hourly dose, mg/h
+  Dose,           // ampoule dose, mg
+  AmpouleVolume,  // ampoule volume, ml
+  HourlyDose,     // hourly dose, mg/h
   SyringeVolume,  // syringe volume, ml
 };
 
-inline constexpr std::string_view kDosageCaption = "Dosage de l'ampoule";
-inline constexpr std::string_view kVolumeCaption = "Volume de l'ampoule";
-inline constexpr std::string_view kPosoCaption = "Posologie horaire";
+inline constexpr std::string_view kDoseCaption = "Dosage de l'ampoule";
+inline constexpr std::string_view kAmpouleVolumeCaption = "Volume de l'ampoule";
+inline constexpr std::string_view kHourlyDoseCaption = "Posologie horaire";
 inline constexpr std::string_view kSyringeVolumeCaption =
     "Volume seringue (cc)";
 
 [[nodiscard]] constexpr std::string_view field_caption(Field field) noexcept {
   switch (field) {
-    case Field::Dosage:
-      return kDosageCaption;
-    case Field::Volume:
-      return kVolumeCaption;
-    case Field::Poso:
-      return kPosoCaption;
+    case Field::Dose:
+      return kDoseCaption;
+    case Field::AmpouleVolume:
+      return kAmpouleVolumeCaption;
+    case Field::HourlyDose:
+      return kHourlyDoseCaption;
     case Field::SyringeVolume:
       return kSyringeVolumeCaption;
   }

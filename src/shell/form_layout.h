@@ -18,15 +18,14 @@
 namespace seringue::shell {
 
 inline constexpr int kTwipsPerInch = 1440;
-inline constexpr int kTwipsPerPixelAt96Dpi = 15;
 
 enum class ControlKind { Label, TextField, Button, GroupBox, Picture };
 
 enum class Alignment { Left, Centre };
 
-// What a control does, so that shells wire behaviour by role, never by
+// What a button does, so that shells wire behaviour by role, never by
 // caption.
-enum class Role { None, Calculate, Quit, Input };
+enum class Role { None, Calculate, Quit };
 
 struct TwipsRect {
   int left;
@@ -35,22 +34,22 @@ struct TwipsRect {
   int height;
 };
 
-struct ControlSpec {
+inline constexpr int kNoTabIndex = -1;
+
+// One row of the table. Labels wrap their text within their width.
+struct Control {
   std::string_view name;  // the control's name (objectName, window name)
-  ControlKind kind;
-  std::string_view text;  // caption, or a text field's initial text
-  TwipsRect rect;
-  int tab_index;                    // kNoTabIndex for the picture
+  ControlKind kind = ControlKind::Label;
+  std::string_view text = {};  // caption, or a text field's initial text
+  TwipsRect rect = {};
+  int tab_index = kNoTabIndex;
   std::string_view container = {};  // empty: the window; else Frame1
   Alignment alignment = Alignment::Left;
   bool bold = false;
   bool greyed = false;  // the system's greyed-text colour
-  bool wraps = true;    // labels wrap within their width
   Role role = Role::None;
   std::optional<calc::Field> field = std::nullopt;  // for text fields
 };
-
-inline constexpr int kNoTabIndex = -1;
 
 // The publisher's web address, in a domain reserved for examples.
 inline constexpr std::string_view kWebAddress = "seringue.example";
@@ -59,7 +58,7 @@ inline constexpr std::string_view kPurpose =
     "Aide pour les calculs de dilution des produits injectables et pour la "
     "détermination des vitesse de pousses-seringues.";
 
-struct FormSpec {
+struct Form {
   std::string_view name = "Form1";
   std::string_view title = kWebAddress;
   int client_width = 4680;   // twips: 312 px at 96 dpi
@@ -68,141 +67,77 @@ struct FormSpec {
   double font_points = 8.25;
 };
 
-inline constexpr FormSpec kForm1;
+inline constexpr Form kForm1;
 
-// In the order the window creates them; the tab order is tab_index.
-inline constexpr ControlSpec kForm1Controls[] = {
-    {"Label1",
-     ControlKind::Label,
-     calc::kProgramName,
-     {240, 120, 3015, 375},
-     0,
-     {},
-     Alignment::Centre,
-     true},
-    {"Label2",
-     ControlKind::Label,
-     kCredit,
-     {240, 360, 3135, 255},
-     1,
-     {},
-     Alignment::Centre},
-    {"Image1", ControlKind::Picture, {}, {3240, 0, 1425, 600}, kNoTabIndex},
-    {"Frame1", ControlKind::GroupBox, "Objectif", {120, 600, 4455, 975}, 2},
-    {"Label3",
-     ControlKind::Label,
-     kPurpose,
-     {120, 240, 4215, 615},
-     3,
-     "Frame1",
-     Alignment::Centre},
-    {"Label11",
-     ControlKind::Label,
-     calc::kSyringeVolumeCaption,
-     {240, 1680, 1575, 255},
-     16},
-    {"txtVS",
-     ControlKind::TextField,
-     "0",
-     {1920, 1680, 855, 285},
-     17,
-     {},
-     Alignment::Left,
-     false,
-     false,
-     false,
-     Role::Input,
-     calc::Field::SyringeVolume},
-    {"Label12", ControlKind::Label, "ml", {2880, 1680, 375, 255}, 18},
-    {"Label10",
-     ControlKind::Label,
-     kWebAddress,
-     {3360, 1680, 1335, 255},
-     15,
-     {},
-     Alignment::Centre,
-     false,
-     true},
-    {"Label4",
-     ControlKind::Label,
-     calc::kDosageCaption,
-     {240, 2040, 1575, 255},
-     4},
-    {"txtDosage",
-     ControlKind::TextField,
-     "0",
-     {1920, 2040, 855, 285},
-     6,
-     {},
-     Alignment::Left,
-     false,
-     false,
-     false,
-     Role::Input,
-     calc::Field::Dosage},
-    {"Label8", ControlKind::Label, "mg", {2880, 2040, 375, 255}, 13},
-    {"Command1",
-     ControlKind::Button,
-     "Calculer",
-     {3840, 2040, 735, 495},
-     5,
-     {},
-     Alignment::Centre,
-     false,
-     false,
-     false,
-     Role::Calculate},
-    {"Label6",
-     ControlKind::Label,
-     calc::kVolumeCaption,
-     {240, 2400, 1575, 255},
-     9},
-    {"txtVolume",
-     ControlKind::TextField,
-     "0",
-     {1920, 2400, 855, 285},
-     10,
-     {},
-     Alignment::Left,
-     false,
-     false,
-     false,
-     Role::Input,
-     calc::Field::Volume},
-    {"Label7", ControlKind::Label, "ml", {2880, 2400, 375, 255}, 11},
-    {"Command2",
-     ControlKind::Button,
-     "Arrêt",
-     {3840, 2640, 735, 495},
-     12,
-     {},
-     Alignment::Centre,
-     false,
-     false,
-     false,
-     Role::Quit},
-    {"Label5",
-     ControlKind::Label,
-     calc::kPosoCaption,
-     {240, 2760, 1575, 255},
-     7},
-    {"txtPoso",
-     ControlKind::TextField,
-     "0",
-     {1920, 2760, 855, 285},
-     8,
-     {},
-     Alignment::Left,
-     false,
-     false,
-     false,
-     Role::Input,
-     calc::Field::Poso},
-    {"Label9", ControlKind::Label, "mg/h", {2880, 2760, 615, 255}, 14},
+// One row per control. Where controls overlap, a later row is drawn over an
+// earlier one (Label2 over Label1, the picture over both, Label3 over its
+// frame); the tab order is tab_index, not the order of the rows.
+// clang-format off
+inline constexpr Control kForm1Controls[] = {
+    {.name = "Label1", .text = calc::kProgramName,
+     .rect = {240, 120, 3015, 375}, .tab_index = 0,
+     .alignment = Alignment::Centre, .bold = true},
+    {.name = "Label2", .text = kCredit,
+     .rect = {240, 360, 3135, 255}, .tab_index = 1,
+     .alignment = Alignment::Centre},
+    {.name = "Image1", .kind = ControlKind::Picture,
+     .rect = {3240, 0, 1425, 600}},
+    {.name = "Frame1", .kind = ControlKind::GroupBox, .text = "Objectif",
+     .rect = {120, 600, 4455, 975}, .tab_index = 2},
+    {.name = "Label3", .text = kPurpose,
+     .rect = {120, 240, 4215, 615}, .tab_index = 3,
+     .container = "Frame1", .alignment = Alignment::Centre},
+    {.name = "Label11", .text = calc::kSyringeVolumeCaption,
+     .rect = {240, 1680, 1575, 255}, .tab_index = 16},
+    {.name = "txtVS", .kind = ControlKind::TextField, .text = "0",
+     .rect = {1920, 1680, 855, 285}, .tab_index = 17,
+     .field = calc::Field::SyringeVolume},
+    {.name = "Label12", .text = "ml",
+     .rect = {2880, 1680, 375, 255}, .tab_index = 18},
+    {.name = "Label10", .text = kWebAddress,
+     .rect = {3360, 1680, 1335, 255}, .tab_index = 15,
+     .alignment = Alignment::Centre, .greyed = true},
+    {.name = "Label4", .text = calc::kDoseCaption,
+     .rect = {240, 2040, 1575, 255}, .tab_index = 4},
+    {.name = "txtDosage", .kind = ControlKind::TextField, .text = "0",
+     .rect = {1920, 2040, 855, 285}, .tab_index = 6,
+     .field = calc::Field::Dose},
+    {.name = "Label8", .text = "mg",
+     .rect = {2880, 2040, 375, 255}, .tab_index = 13},
+    {.name = "Command1", .kind = ControlKind::Button, .text = "Calculer",
+     .rect = {3840, 2040, 735, 495}, .tab_index = 5,
+     .alignment = Alignment::Centre, .role = Role::Calculate},
+    {.name = "Label6", .text = calc::kAmpouleVolumeCaption,
+     .rect = {240, 2400, 1575, 255}, .tab_index = 9},
+    {.name = "txtVolume", .kind = ControlKind::TextField, .text = "0",
+     .rect = {1920, 2400, 855, 285}, .tab_index = 10,
+     .field = calc::Field::AmpouleVolume},
+    {.name = "Label7", .text = "ml",
+     .rect = {2880, 2400, 375, 255}, .tab_index = 11},
+    {.name = "Command2", .kind = ControlKind::Button, .text = "Arrêt",
+     .rect = {3840, 2640, 735, 495}, .tab_index = 12,
+     .alignment = Alignment::Centre, .role = Role::Quit},
+    {.name = "Label5", .text = calc::kHourlyDoseCaption,
+     .rect = {240, 2760, 1575, 255}, .tab_index = 7},
+    {.name = "txtPoso", .kind = ControlKind::TextField, .text = "0",
+     .rect = {1920, 2760, 855, 285}, .tab_index = 8,
+     .field = calc::Field::HourlyDose},
+    {.name = "Label9", .text = "mg/h",
+     .rect = {2880, 2760, 615, 255}, .tab_index = 14},
 };
+// clang-format on
+
+// The row of the control of that name, or nullptr.
+[[nodiscard]] constexpr const Control* find_control(
+    std::string_view name) noexcept {
+  for (const Control& control : kForm1Controls) {
+    if (control.name == name) return &control;
+  }
+  return nullptr;
+}
 
 // Controls that take the keyboard focus: text fields and buttons.
-[[nodiscard]] constexpr bool takes_focus(const ControlSpec& control) noexcept {
+[[nodiscard]] constexpr bool takes_focus(const Control& control) noexcept {
   return control.kind == ControlKind::TextField ||
          control.kind == ControlKind::Button;
 }

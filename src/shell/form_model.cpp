@@ -1,19 +1,12 @@
 #include "shell/form_model.h"
 
-#include <variant>
+#include <utility>
 
 #include "calc/error_report.h"
 #include "runtime/utf8.h"
 
 namespace seringue::shell {
 namespace {
-
-const ControlSpec* find_control(std::string_view name) {
-  for (const ControlSpec& control : kForm1Controls) {
-    if (control.name == name) return &control;
-  }
-  return nullptr;
-}
 
 char32_t first_character(std::string_view text, char32_t fallback) {
   const runtime::CodePoint first = runtime::decode_utf8(text, 0);
@@ -24,14 +17,14 @@ char32_t first_character(std::string_view text, char32_t fallback) {
 
 }  // namespace
 
-PixelRect pixel_rect(const ControlSpec& control, int dpi, Origin origin) {
+PixelRect pixel_rect(const Control& control, int dpi, Origin origin) {
   PixelRect rect{twips_to_pixels(control.rect.left, dpi),
                  twips_to_pixels(control.rect.top, dpi),
                  twips_to_pixels(control.rect.width, dpi),
                  twips_to_pixels(control.rect.height, dpi)};
   // The container's offset is rounded on its own, as the container is.
   if (origin == Origin::ClientArea) {
-    if (const ControlSpec* container = find_control(control.container)) {
+    if (const Control* container = find_control(control.container)) {
       const PixelRect outer = pixel_rect(*container, dpi, Origin::ClientArea);
       rect.left += outer.left;
       rect.top += outer.top;
@@ -45,7 +38,7 @@ PixelRect client_area(int dpi) {
           twips_to_pixels(kForm1.client_height, dpi)};
 }
 
-int overhang(const ControlSpec& control, int dpi) {
+int overhang(const Control& control, int dpi) {
   const PixelRect rect = pixel_rect(control, dpi, Origin::ClientArea);
   return std::max(0, rect.left + rect.width - client_area(dpi).width);
 }
@@ -60,12 +53,11 @@ runtime::Separators separators_of(std::string_view decimal,
 Box box_for_calculer(const calc::FieldTexts& texts,
                      runtime::Separators separators) {
   calc::CalcOutcome outcome = calc::calculer(texts, separators);
-  if (auto* result = std::get_if<calc::CalcResult>(&outcome)) {
+  if (outcome.ok()) {
     return {Box::Kind::Result, std::string(calc::kResultTitle),
-            std::move(result->message)};
+            std::move(outcome.result.message)};
   }
-  calc::ErrorReport report =
-      calc::error_report(std::get<calc::CalcError>(outcome), separators);
+  calc::ErrorReport report = calc::error_report(*outcome.error, separators);
   return {Box::Kind::ErrorReport, std::move(report.title),
           std::move(report.text)};
 }

@@ -35,7 +35,7 @@ struct PixelRect {
 enum class Origin { Container, ClientArea };
 
 // The control's rectangle at `dpi`, each edge rounded to the nearest pixel.
-[[nodiscard]] PixelRect pixel_rect(const ControlSpec& control, int dpi,
+[[nodiscard]] PixelRect pixel_rect(const Control& control, int dpi,
                                    Origin origin);
 
 // The window's client area at `dpi`.
@@ -44,7 +44,7 @@ enum class Origin { Container, ClientArea };
 // How many pixels of the control reach beyond the right edge of the client
 // area, where the window clips them: one for the web address, none for the
 // others. A caption may lose them and still count as whole.
-[[nodiscard]] int overhang(const ControlSpec& control, int dpi);
+[[nodiscard]] int overhang(const Control& control, int dpi);
 
 // The controls that take the focus, by tab index: Tab goes from each to the
 // next and from the last back to the first; the first has the focus when
@@ -52,10 +52,10 @@ enum class Origin { Container, ClientArea };
 inline constexpr auto kTabCycle = [] {
   constexpr std::size_t kStops = static_cast<std::size_t>(
       std::count_if(std::begin(kForm1Controls), std::end(kForm1Controls),
-                    [](const ControlSpec& c) { return takes_focus(c); }));
-  std::array<const ControlSpec*, kStops> stops{};
+                    [](const Control& c) { return takes_focus(c); }));
+  std::array<const Control*, kStops> stops{};
   std::size_t next = 0;
-  for (const ControlSpec& control : kForm1Controls) {
+  for (const Control& control : kForm1Controls) {
     if (takes_focus(control)) stops[next++] = &control;
   }
   std::sort(stops.begin(), stops.end(), [](const auto* a, const auto* b) {
@@ -81,5 +81,19 @@ struct Box {
 
 [[nodiscard]] Box box_for_calculer(const calc::FieldTexts& texts,
                                    runtime::Separators separators);
+
+// The same, reading each field's text (UTF-8) from the window through
+// `text_of(calc::Field)`.
+template <typename TextOf>
+[[nodiscard]] Box box_for_calculer(const TextOf& text_of,
+                                   runtime::Separators separators) {
+  const std::string dose = text_of(calc::Field::Dose);
+  const std::string ampoule_volume = text_of(calc::Field::AmpouleVolume);
+  const std::string hourly_dose = text_of(calc::Field::HourlyDose);
+  const std::string syringe_volume = text_of(calc::Field::SyringeVolume);
+  return box_for_calculer(
+      calc::FieldTexts{dose, ampoule_volume, hourly_dose, syringe_volume},
+      separators);
+}
 
 }  // namespace seringue::shell

@@ -17,29 +17,30 @@ using testing::kFrench;
 
 // The fields in the order the window shows them is not the order the
 // calculation reads them; a helper keeps each case readable.
-FieldTexts fields(std::string_view dosage, std::string_view volume,
-                  std::string_view poso, std::string_view syringe_volume) {
-  return {dosage, volume, poso, syringe_volume};
+FieldTexts fields(std::string_view dose, std::string_view ampoule_volume,
+                  std::string_view hourly_dose,
+                  std::string_view syringe_volume) {
+  return {dose, ampoule_volume, hourly_dose, syringe_volume};
 }
 
 CalcResult expect_result(const FieldTexts& texts,
                          runtime::Separators separators = kEnglish) {
   const CalcOutcome outcome = calculer(texts, separators);
-  if (const auto* error = std::get_if<CalcError>(&outcome)) {
-    ADD_FAILURE() << "stopped on error " << static_cast<int>(error->kind);
-    return {};
+  if (!outcome.ok()) {
+    ADD_FAILURE() << "stopped on error "
+                  << runtime::error_number(outcome.error->kind);
   }
-  return std::get<CalcResult>(outcome);
+  return outcome.result;
 }
 
 CalcError expect_error(const FieldTexts& texts,
                        runtime::Separators separators = kEnglish) {
   const CalcOutcome outcome = calculer(texts, separators);
-  if (const auto* result = std::get_if<CalcResult>(&outcome)) {
-    ADD_FAILURE() << "gave a result:\n" << result->message;
+  if (outcome.ok()) {
+    ADD_FAILURE() << "gave a result:\n" << outcome.result.message;
     return {ErrorKind::TypeMismatch, ConversionFailure{}};
   }
-  return std::get<CalcError>(outcome);
+  return *outcome.error;
 }
 
 TEST(Calculer, WorkedExample) {
@@ -125,29 +126,29 @@ TEST_P(ConversionError, NamesTheFirstFieldThatFailed) {
 
 const ConversionCase kConversionCases[] = {
     {"EmptyField", fields("500", "", "20", "50"), ErrorKind::TypeMismatch,
-     Field::Volume},
+     Field::AmpouleVolume},
     {"Letters", fields("500", "10", "vingt", "50"), ErrorKind::TypeMismatch,
-     Field::Poso},
+     Field::HourlyDose},
     {"TypedOverflow", fields("1E400", "10", "20", "50"), ErrorKind::Overflow,
-     Field::Dosage},
+     Field::Dose},
     // Which field is named when several are bad: S, V, P, D in that order.
     {"AllBad", fields("a", "b", "c", "d"), ErrorKind::TypeMismatch,
      Field::SyringeVolume},
     {"AllButSyringeBad", fields("a", "b", "c", "50"), ErrorKind::TypeMismatch,
-     Field::Volume},
+     Field::AmpouleVolume},
     {"PosoAndDoseBad", fields("a", "10", "c", "50"), ErrorKind::TypeMismatch,
-     Field::Poso},
+     Field::HourlyDose},
     {"DoseBad", fields("a", "10", "20", "50"), ErrorKind::TypeMismatch,
-     Field::Dosage},
+     Field::Dose},
     {"TypedOverflowBeforeLetters", fields("500", "abc", "20", "1E999"),
      ErrorKind::Overflow, Field::SyringeVolume},
     // A conversion comes before the fault of its own stage.
     {"DoseBadWithZeroDivision", fields("abc", "10", "0", "50"),
-     ErrorKind::TypeMismatch, Field::Dosage},
+     ErrorKind::TypeMismatch, Field::Dose},
     {"EnglishComma", fields("2,5", "10", "20", "50"), ErrorKind::TypeMismatch,
-     Field::Dosage},
+     Field::Dose},
     {"EnglishZeroGroup", fields("0,125", "10", "20", "50"),
-     ErrorKind::TypeMismatch, Field::Dosage},
+     ErrorKind::TypeMismatch, Field::Dose},
 };
 
 INSTANTIATE_TEST_SUITE_P(Calculer, ConversionError,
@@ -186,44 +187,44 @@ const FaultCase kFaultCases[] = {
      ErrorKind::Overflow,
      Quantity::FlowRate,
      Fault::ZeroDoseAndHourlyDose,
-     {Field::Dosage, Field::Poso}},
+     {Field::Dose, Field::HourlyDose}},
     {"ZeroByZero",
      fields("0", "10", "0", "50"),
      ErrorKind::Overflow,
      Quantity::FlowRate,
      Fault::ZeroDoseAndHourlyDose,
-     {Field::Dosage, Field::Poso}},
+     {Field::Dose, Field::HourlyDose}},
     {"DoseZero",
      fields("0", "10", "20", "50"),
      ErrorKind::DivisionByZero,
      Quantity::FlowRate,
      Fault::ZeroDose,
-     {Field::Dosage}},
+     {Field::Dose}},
     {"NegativeZeroDose",
      fields("-0", "10", "20", "50"),
      ErrorKind::DivisionByZero,
      Quantity::FlowRate,
      Fault::ZeroDose,
-     {Field::Dosage}},
+     {Field::Dose}},
     {"DoseZeroNegativePoso",
      fields("0", "10", "-20", "50"),
      ErrorKind::DivisionByZero,
      Quantity::FlowRate,
      Fault::ZeroDose,
-     {Field::Dosage}},
+     {Field::Dose}},
     // Inf x 0 is also invalid in that stage; the division by zero is named.
     {"DoseZeroTotalZero",
      fields("0", "0", "20", "0"),
      ErrorKind::DivisionByZero,
      Quantity::FlowRate,
      Fault::ZeroDose,
-     {Field::Dosage}},
+     {Field::Dose}},
     {"QuotientOverflows",
      fields("1E-300", "10", "1E300", "50"),
      ErrorKind::Overflow,
      Quantity::FlowRate,
      Fault::TooLarge,
-     {Field::Dosage, Field::Poso}},
+     {Field::Dose, Field::HourlyDose}},
     // The quotient overflows and the total volume is 0: Inf x 0 is invalid
     // too, and still the quotient is what is too large.
     {"QuotientOverflowsTotalZero",
@@ -231,32 +232,32 @@ const FaultCase kFaultCases[] = {
      ErrorKind::Overflow,
      Quantity::FlowRate,
      Fault::TooLarge,
-     {Field::Dosage, Field::Poso}},
+     {Field::Dose, Field::HourlyDose}},
     {"ProductOverflows",
      fields("1", "0", "1E300", "1E10"),
      ErrorKind::Overflow,
      Quantity::FlowRate,
      Fault::TooLarge,
-     {Field::SyringeVolume, Field::Dosage, Field::Volume, Field::Poso}},
+     {Field::SyringeVolume, Field::Dose, Field::AmpouleVolume,
+      Field::HourlyDose}},
     // S - V overflows although P x S / D = 1.5E308 would not.
     {"DifferenceOverflows",
      fields("1", "-1E308", "1", "1.5E308"),
      ErrorKind::Overflow,
      Quantity::DiluentVolume,
      Fault::TooLarge,
-     {Field::SyringeVolume, Field::Volume}},
+     {Field::SyringeVolume, Field::AmpouleVolume}},
     // A fault of an earlier stage comes before a later stage's conversion.
     {"EarlyOverflowBeforeLaterLetters",
      fields("abc", "-1E308", "abc", "1E308"),
      ErrorKind::Overflow,
      Quantity::DiluentVolume,
      Fault::TooLarge,
-     {Field::SyringeVolume, Field::Volume}},
+     {Field::SyringeVolume, Field::AmpouleVolume}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Calculer, ArithmeticFault,
-                         ::testing::ValuesIn(kFaultCases),
-                         [](const auto& row) {
+                         ::testing::ValuesIn(kFaultCases), [](const auto& row) {
                            return std::string(row.param.name);
                          });
 

@@ -16,12 +16,11 @@ using testing::kGerman;
 
 ErrorReport report_of(const FieldTexts& texts, runtime::Separators separators) {
   const CalcOutcome outcome = calculer(texts, separators);
-  const auto* error = std::get_if<CalcError>(&outcome);
-  if (error == nullptr) {
+  if (outcome.ok()) {
     ADD_FAILURE() << "the calculation gave a result";
     return {};
   }
-  return error_report(*error, separators);
+  return error_report(*outcome.error, separators);
 }
 
 TEST(ErrorReport, NamesTheErrorTheFieldAndTheText) {

@@ -15,12 +15,10 @@ void PrintTo(const PixelRect& rect, std::ostream* out) {
 
 namespace {
 
-const ControlSpec& control_named(std::string_view name) {
-  for (const ControlSpec& control : kForm1Controls) {
-    if (control.name == name) return control;
-  }
-  ADD_FAILURE() << "no control " << name;
-  return kForm1Controls[0];
+const Control& control_named(std::string_view name) {
+  const Control* control = find_control(name);
+  if (control == nullptr) ADD_FAILURE() << "no control " << name;
+  return control != nullptr ? *control : kForm1Controls[0];
 }
 
 // Columns: control, its rectangle at 96 dpi as the window's design gives it
@@ -60,7 +58,7 @@ TEST(PixelRect, EveryControlOfTheTableIsInTheDesign) {
 }
 
 TEST(PixelRect, ClientAreaAddsTheContainersOffset) {
-  const ControlSpec& label3 = control_named("Label3");
+  const Control& label3 = control_named("Label3");
   EXPECT_EQ(pixel_rect(label3, 96, Origin::ClientArea),
             (PixelRect{16, 56, 281, 41}));
   // Frame1 at 144 dpi is (12, 60); Label3 in it (12, 24, 421.5 -> 422, 61.5
@@ -84,7 +82,7 @@ TEST(PixelRect, ClientAreaAtEachDpi) {
 TEST(Overhang, OnlyTheWebAddressReachesBeyondTheWindow) {
   EXPECT_EQ(overhang(control_named("Label10"), 96), 1);
   EXPECT_EQ(overhang(control_named("Label10"), 192), 2);
-  for (const ControlSpec& control : kForm1Controls) {
+  for (const Control& control : kForm1Controls) {
     if (control.name == "Label10") continue;
     EXPECT_EQ(overhang(control, 96), 0) << control.name;
     EXPECT_EQ(overhang(control, 144), 0) << control.name;
@@ -93,7 +91,7 @@ TEST(Overhang, OnlyTheWebAddressReachesBeyondTheWindow) {
 
 TEST(TabCycle, FollowsTheTabIndices) {
   std::vector<std::string_view> names;
-  for (const ControlSpec* stop : kTabCycle) names.push_back(stop->name);
+  for (const Control* stop : kTabCycle) names.push_back(stop->name);
   EXPECT_EQ(names,
             (std::vector<std::string_view>{"Command1", "txtDosage", "txtPoso",
                                            "txtVolume", "Command2", "txtVS"}));

@@ -24,17 +24,17 @@ QString box_text(const std::string& text) {
   return qt_text(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 
-Qt::Alignment label_alignment(const ControlSpec& entry) {
+Qt::Alignment label_alignment(const Control& entry) {
   const Qt::Alignment horizontal =
       entry.alignment == Alignment::Centre ? Qt::AlignHCenter : Qt::AlignLeft;
   return horizontal | Qt::AlignTop;
 }
 
-QLabel* make_label(const ControlSpec& entry, QWidget* parent) {
+QLabel* make_label(const Control& entry, QWidget* parent) {
   auto* label = new QLabel(qt_text(entry.text), parent);
   label->setTextFormat(Qt::PlainText);
   label->setAlignment(label_alignment(entry));
-  label->setWordWrap(entry.wraps);
+  label->setWordWrap(true);
   label->setAutoFillBackground(true);
   label->setFocusPolicy(Qt::NoFocus);
   if (entry.greyed) {
@@ -47,7 +47,7 @@ QLabel* make_label(const ControlSpec& entry, QWidget* parent) {
   return label;
 }
 
-QLineEdit* make_text_field(const ControlSpec& entry, QWidget* parent) {
+QLineEdit* make_text_field(const Control& entry, QWidget* parent) {
   auto* field = new QLineEdit(qt_text(entry.text), parent);
   field->setMaxLength(std::numeric_limits<int>::max());
   if (entry.field)
@@ -55,7 +55,7 @@ QLineEdit* make_text_field(const ControlSpec& entry, QWidget* parent) {
   return field;
 }
 
-QPushButton* make_button(const ControlSpec& entry, QWidget* parent) {
+QPushButton* make_button(const Control& entry, QWidget* parent) {
   auto* button = new QPushButton(qt_text(entry.text), parent);
   // Neither button answers Enter or Esc: a stray key must not calculate.
   button->setAutoDefault(false);
@@ -95,7 +95,7 @@ QWidget* Form1::control(std::string_view name) const {
 }
 
 void Form1::createControls() {
-  for (const ControlSpec& entry : kForm1Controls) {
+  for (const Control& entry : kForm1Controls) {
     QWidget* widget = createControl(entry);
     widget->setObjectName(qt_text(entry.name));
     widget->setFont(control_font(entry, font()));
@@ -104,7 +104,7 @@ void Form1::createControls() {
   }
 }
 
-QWidget* Form1::createControl(const ControlSpec& entry) {
+QWidget* Form1::createControl(const Control& entry) {
   QWidget* parent = entry.container.empty() ? this : control(entry.container);
   switch (entry.kind) {
     case ControlKind::Label:
@@ -132,7 +132,7 @@ void Form1::orderTabStops() {
 }
 
 void Form1::wireBehaviour() {
-  for (const ControlSpec& entry : kForm1Controls) {
+  for (const Control& entry : kForm1Controls) {
     auto* button = qobject_cast<QPushButton*>(control(entry.name));
     if (entry.role == Role::Calculate) {
       connect(button, &QPushButton::clicked, this, &Form1::calculerClicked);
@@ -155,12 +155,7 @@ void Form1::calculerClicked() {
   const auto text_of = [this](calc::Field field) {
     return fields_.at(field)->text().toStdString();
   };
-  const std::string dosage = text_of(calc::Field::Dosage);
-  const std::string volume = text_of(calc::Field::Volume);
-  const std::string poso = text_of(calc::Field::Poso);
-  const std::string syringe_volume = text_of(calc::Field::SyringeVolume);
-  const Box box = box_for_calculer({dosage, volume, poso, syringe_volume},
-                                   separators_of(QLocale::system()));
+  const Box box = box_for_calculer(text_of, separators_of(QLocale::system()));
   if (box.kind == Box::Kind::Result) {
     showResult(box_text(box.text));
   } else {

@@ -39,7 +39,7 @@ class Form1 : public QWidget {
 
  private:
   void createControls();
-  QWidget* createControl(const ControlSpec& entry);
+  QWidget* createControl(const Control& entry);
   void orderTabStops();
   void wireBehaviour();
 

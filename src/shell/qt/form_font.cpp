@@ -36,7 +36,7 @@ bool installed(const QStringList& families, const QString& family) {
 }
 
 bool every_caption_fits(const QFont& font) {
-  for (const ControlSpec& control : kForm1Controls) {
+  for (const Control& control : kForm1Controls) {
     if (!caption_fits(control, font)) return false;
   }
   return true;
@@ -73,17 +73,17 @@ QRect qt_rect(const PixelRect& rect) {
   return {rect.left, rect.top, rect.width, rect.height};
 }
 
-QRect layout_rect(const ControlSpec& control) {
+QRect layout_rect(const Control& control) {
   return qt_rect(pixel_rect(control, kLayoutDpi, Origin::Container));
 }
 
-QFont control_font(const ControlSpec& control, const QFont& base) {
+QFont control_font(const Control& control, const QFont& base) {
   QFont font = base;
   if (control.bold) font.setWeight(QFont::Bold);
   return font;
 }
 
-bool caption_fits(const ControlSpec& control, const QFont& font) {
+bool caption_fits(const Control& control, const QFont& font) {
   const QFontMetrics metrics(control_font(control, font));
   const QRect rect = layout_rect(control);
   const QString text = qt_text(control.text);

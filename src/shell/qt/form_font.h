@@ -10,7 +10,8 @@
 
 namespace seringue::shell {
 
-// The font to use, and its bold variant for Label1.
+// The font of the whole form; control_font() makes it bold where the table
+// says so.
 [[nodiscard]] QFont form_font();
 
 // Makes the form's font the application's, before any control is built: a
@@ -22,10 +23,10 @@ void set_application_fonts();
 // True when the control's caption, drawn in the font, fits the control's
 // rectangle (pixels at 96 dpi); the web-address label may lose the one pixel
 // it reaches beyond the window.
-[[nodiscard]] bool caption_fits(const ControlSpec& control, const QFont& font);
+[[nodiscard]] bool caption_fits(const Control& control, const QFont& font);
 
 // The font of one control: bold for the controls the table marks so.
-[[nodiscard]] QFont control_font(const ControlSpec& control, const QFont& base);
+[[nodiscard]] QFont control_font(const Control& control, const QFont& base);
 
 // The window is laid out in pixels at 96 dpi; Qt's high-DPI scaling takes
 // care of other screens.
@@ -34,6 +35,6 @@ inline constexpr int kLayoutDpi = 96;
 [[nodiscard]] QRect qt_rect(const PixelRect& rect);
 
 // A control's rectangle in its container, at kLayoutDpi.
-[[nodiscard]] QRect layout_rect(const ControlSpec& control);
+[[nodiscard]] QRect layout_rect(const Control& control);
 
 }  // namespace seringue::shell

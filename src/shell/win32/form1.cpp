@@ -4,10 +4,8 @@
 
 #include <algorithm>
 #include <ranges>
-#include <variant>
 
-#include "calc/calculer.h"
-#include "calc/error_report.h"
+#include "shell/form_model.h"
 #include "shell/win32/form_font.h"
 #include "shell/win32/resources.h"
 #include "shell/win32/result_box.h"
@@ -63,31 +61,17 @@ int window_dpi(HWND window) {
   return dpi;
 }
 
-const ControlSpec* find_entry(std::string_view name) {
-  for (const ControlSpec& entry : kForm1Controls) {
-    if (entry.name == name) return &entry;
-  }
-  return nullptr;
-}
-
 // The controls in creation order, which is their z-order from the top:
-// labels, the frame and the picture first, each later one in the table above
-// the earlier ones as the original drew them (the picture over the titles'
-// margins, Label3 over its frame); then the text fields and buttons by tab
-// index, the order IsDialogMessageW moves the focus in.
-std::vector<const ControlSpec*> creation_order() {
-  std::vector<const ControlSpec*> order;
-  for (const ControlSpec& entry : kForm1Controls | std::views::reverse) {
+// labels, the frame and the picture first, each later one in the table drawn
+// over the earlier ones, so that the picture covers the titles' margins and
+// Label3 its frame's inside; then the text fields and buttons in the tab
+// cycle, the order IsDialogMessageW moves the focus in.
+std::vector<const Control*> creation_order() {
+  std::vector<const Control*> order;
+  for (const Control& entry : kForm1Controls | std::views::reverse) {
     if (!takes_focus(entry)) order.push_back(&entry);
   }
-  const auto first_focusable = order.size();
-  for (const ControlSpec& entry : kForm1Controls) {
-    if (takes_focus(entry)) order.push_back(&entry);
-  }
-  std::sort(order.begin() + static_cast<std::ptrdiff_t>(first_focusable),
-            order.end(), [](const ControlSpec* a, const ControlSpec* b) {
-              return a->tab_index < b->tab_index;
-            });
+  order.insert(order.end(), kTabCycle.begin(), kTabCycle.end());
   return order;
 }
 
@@ -97,16 +81,14 @@ struct WindowClass {
   DWORD ex_style;
 };
 
-WindowClass window_class_of(const ControlSpec& entry) {
+WindowClass window_class_of(const Control& entry) {
   constexpr DWORD kChild = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
   const bool centred = entry.alignment == Alignment::Centre;
   switch (entry.kind) {
     case ControlKind::Label: {
       // SS_CENTER and SS_LEFT wrap at word breaks; no label shows an
       // ampersand as an access key.
-      const DWORD alignment = centred              ? SS_CENTER
-                              : wraps_words(entry) ? SS_LEFT
-                                                   : SS_LEFTNOWORDWRAP;
+      const DWORD alignment = centred ? SS_CENTER : SS_LEFT;
       return {L"STATIC", kChild | SS_NOPREFIX | alignment, 0};
     }
     case ControlKind::TextField:
@@ -159,7 +141,7 @@ bool Form1::create(HINSTANCE instance, int show_command) {
   if (!create_controls()) return false;
 
   const auto first = std::ranges::find_if(
-      controls_, [](const Control& c) { return takes_focus(*c.entry); });
+      controls_, [](const Child& c) { return takes_focus(*c.entry); });
   focus_ = first == controls_.end() ? nullptr : first->hwnd;
   // Activation gives the focus to focus_ (WM_ACTIVATE).
   ShowWindow(hwnd_, show_command);
@@ -168,7 +150,7 @@ bool Form1::create(HINSTANCE instance, int show_command) {
 }
 
 HWND Form1::control(std::string_view name) const noexcept {
-  for (const Control& c : controls_) {
+  for (const Child& c : controls_) {
     if (c.entry->name == name) return c.hwnd;
   }
   return nullptr;
@@ -226,8 +208,8 @@ LRESULT Form1::handle(UINT message, WPARAM wparam, LPARAM lparam) {
 }
 
 void Form1::fit_client_area() const {
-  RECT frame{0, 0, twips_to_pixels(kForm1.client_width, dpi_),
-             twips_to_pixels(kForm1.client_height, dpi_)};
+  const PixelRect client = client_area(dpi_);
+  RECT frame{0, 0, client.width, client.height};
   AdjustWindowRectEx(&frame, kWindowStyle, FALSE, kWindowExStyle);
   SetWindowPos(hwnd_, nullptr, 0, 0, frame.right - frame.left,
                frame.bottom - frame.top,
@@ -243,7 +225,7 @@ void Form1::make_fonts() {
 }
 
 bool Form1::create_controls() {
-  for (const ControlSpec* entry : creation_order()) {
+  for (const Control* entry : creation_order()) {
     const auto index = entry - std::begin(kForm1Controls);
     const HWND control =
         create_control(*entry, kFirstControlId + static_cast<int>(index));
@@ -261,10 +243,10 @@ void Form1::show_keyboard_cues() const {
                MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS | UISF_HIDEACCEL), 0);
 }
 
-HWND Form1::create_control(const ControlSpec& entry, int id) {
+HWND Form1::create_control(const Control& entry, int id) {
   const WindowClass window_class = window_class_of(entry);
   const std::wstring text = to_utf16(entry.text);
-  const RECT rect = pixel_rect(entry);
+  const RECT rect = client_rect_of(entry);
   const HWND control = CreateWindowExW(
       window_class.ex_style, window_class.name, text.c_str(),
       window_class.style, rect.left, rect.top, rect.right - rect.left,
@@ -283,11 +265,11 @@ HWND Form1::create_control(const ControlSpec& entry, int id) {
 }
 
 // The picture resource stretched to the control's size at this dpi.
-void Form1::set_picture(HWND control, const ControlSpec& entry) {
+void Form1::set_picture(HWND control, const Control& entry) {
   picture_.reset(static_cast<HBITMAP>(
       LoadImageW(instance_, MAKEINTRESOURCEW(SERINGUE_PICTURE), IMAGE_BITMAP,
-                 twips_to_pixels(entry.rect.width, dpi_),
-                 twips_to_pixels(entry.rect.height, dpi_), 0)));
+                 pixel_rect(entry, dpi_, Origin::Container).width,
+                 pixel_rect(entry, dpi_, Origin::Container).height, 0)));
   SendMessageW(control, STM_SETIMAGE, IMAGE_BITMAP,
                reinterpret_cast<LPARAM>(picture_.get()));
 }
@@ -295,34 +277,28 @@ void Form1::set_picture(HWND control, const ControlSpec& entry) {
 // The control's rectangle in the window's client area. A control inside a
 // container (Label3 in Frame1) is a sibling placed over it, as in a dialog,
 // so that the window gets its colour messages and IsDialogMessageW would
-// reach it; its offset is scaled on its own, as the container's is.
-RECT Form1::pixel_rect(const ControlSpec& entry) const {
-  int left = twips_to_pixels(entry.rect.left, dpi_);
-  int top = twips_to_pixels(entry.rect.top, dpi_);
-  if (const ControlSpec* container = find_entry(entry.container)) {
-    left += twips_to_pixels(container->rect.left, dpi_);
-    top += twips_to_pixels(container->rect.top, dpi_);
-  }
-  return {left, top, left + twips_to_pixels(entry.rect.width, dpi_),
-          top + twips_to_pixels(entry.rect.height, dpi_)};
+// reach it.
+RECT Form1::client_rect_of(const Control& entry) const {
+  const PixelRect rect = pixel_rect(entry, dpi_, Origin::ClientArea);
+  return {rect.left, rect.top, rect.left + rect.width, rect.top + rect.height};
 }
 
-const ControlSpec* Form1::entry_of(HWND control) const noexcept {
-  for (const Control& c : controls_) {
+const Control* Form1::entry_of(HWND control) const noexcept {
+  for (const Child& c : controls_) {
     if (c.hwnd == control) return c.entry;
   }
   return nullptr;
 }
 
 std::string Form1::field_text(calc::Field field) const {
-  for (const Control& c : controls_) {
+  for (const Child& c : controls_) {
     if (c.entry->field == field) return to_utf8(window_text(c.hwnd));
   }
   return {};
 }
 
 void Form1::on_click(HWND button) {
-  const ControlSpec* entry = entry_of(button);
+  const Control* entry = entry_of(button);
   if (entry == nullptr) return;
   switch (entry->role) {
     case Role::Calculate:
@@ -332,26 +308,17 @@ void Form1::on_click(HWND button) {
       DestroyWindow(hwnd_);
       break;
     case Role::None:
-    case Role::Input:
       break;
   }
 }
 
 void Form1::calculate() const {
-  const std::string dosage = field_text(calc::Field::Dosage);
-  const std::string volume = field_text(calc::Field::Volume);
-  const std::string poso = field_text(calc::Field::Poso);
-  const std::string syringe_volume = field_text(calc::Field::SyringeVolume);
-  const runtime::Separators separators = user_separators();
-  const calc::CalcOutcome outcome =
-      calc::calculer({dosage, volume, poso, syringe_volume}, separators);
-  if (const auto* result = std::get_if<calc::CalcResult>(&outcome)) {
-    show_result_box(hwnd_, to_utf16(calc::kResultTitle),
-                    to_utf16(result->message));
+  const auto text_of = [this](calc::Field field) { return field_text(field); };
+  const Box box = box_for_calculer(text_of, user_separators());
+  if (box.kind == Box::Kind::Result) {
+    show_result_box(hwnd_, to_utf16(box.title), to_utf16(box.text));
   } else {
-    const calc::ErrorReport report =
-        calc::error_report(std::get<calc::CalcError>(outcome), separators);
-    show_message(report.title, report.text, MB_OK | MB_ICONERROR);
+    show_message(box.title, box.text, MB_OK | MB_ICONERROR);
   }
 }
 
@@ -365,7 +332,7 @@ void Form1::show_message(std::string_view title, std::string_view text,
 // Greyed labels in the system's grey-text colour on the window's background;
 // every other static keeps the system's defaults.
 LRESULT Form1::colour_static(HDC dc, HWND control) const {
-  const ControlSpec* entry = entry_of(control);
+  const Control* entry = entry_of(control);
   if (entry == nullptr || !entry->greyed) {
     return DefWindowProcW(hwnd_, WM_CTLCOLORSTATIC,
                           reinterpret_cast<WPARAM>(dc),

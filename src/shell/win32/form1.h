@@ -50,8 +50,9 @@ class Form1 {
   [[nodiscard]] int dpi() const noexcept { return dpi_; }
 
  private:
-  struct Control {
-    const ControlSpec* entry;
+  // A control of the table and the window made for it.
+  struct Child {
+    const Control* entry;
     HWND hwnd;
   };
 
@@ -65,11 +66,11 @@ class Form1 {
   void make_fonts();
   bool create_controls();
   void show_keyboard_cues() const;
-  HWND create_control(const ControlSpec& entry, int id);
-  void set_picture(HWND control, const ControlSpec& entry);
+  HWND create_control(const Control& entry, int id);
+  void set_picture(HWND control, const Control& entry);
 
-  [[nodiscard]] RECT pixel_rect(const ControlSpec& entry) const;
-  [[nodiscard]] const ControlSpec* entry_of(HWND control) const noexcept;
+  [[nodiscard]] RECT client_rect_of(const Control& entry) const;
+  [[nodiscard]] const Control* entry_of(HWND control) const noexcept;
   [[nodiscard]] std::string field_text(calc::Field field) const;
 
   void on_click(HWND button);
@@ -85,7 +86,7 @@ class Form1 {
   Font font_;
   Font bold_font_;
   Bitmap picture_;
-  std::vector<Control> controls_;
+  std::vector<Child> controls_;
   // The control to give the focus back to when the window is activated again
   // (after a message box, or after the nurse went to another program).
   HWND focus_ = nullptr;

@@ -43,22 +43,23 @@ SIZE one_line_size(HDC dc, const std::wstring& text) {
   return {needed.right - needed.left, needed.bottom - needed.top};
 }
 
-bool label_fits(HDC dc, const ControlSpec& label, int width, int height) {
+bool label_fits(HDC dc, const Control& label, int width, int height) {
   const std::wstring text = to_utf16(label.text);
   const UINT alignment =
       label.alignment == Alignment::Centre ? DT_CENTER : DT_LEFT;
-  const UINT lines = wraps_words(label) ? DT_WORDBREAK : DT_SINGLELINE;
   RECT needed{0, 0, width, 0};
-  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &needed,
-            DT_CALCRECT | DT_NOPREFIX | DT_EXPANDTABS | alignment | lines);
+  DrawTextW(
+      dc, text.c_str(), static_cast<int>(text.size()), &needed,
+      DT_CALCRECT | DT_NOPREFIX | DT_EXPANDTABS | DT_WORDBREAK | alignment);
   return needed.right - needed.left <= width &&
          needed.bottom - needed.top <= height;
 }
 
 // In the font selected into dc.
-bool fits(HDC dc, const ControlSpec& control, int dpi) {
-  const int width = twips_to_pixels(control.rect.width, dpi);
-  const int height = twips_to_pixels(control.rect.height, dpi);
+bool fits(HDC dc, const Control& control, int dpi) {
+  const PixelRect rect = pixel_rect(control, dpi, Origin::Container);
+  const int width = rect.width;
+  const int height = rect.height;
   switch (control.kind) {
     case ControlKind::Label:
       return label_fits(dc, control, width, height);
@@ -83,11 +84,11 @@ bool fits(HDC dc, const ControlSpec& control, int dpi) {
   return true;
 }
 
-bool every_caption_fits(HDC dc, std::span<const ControlSpec> controls,
+bool every_caption_fits(HDC dc, std::span<const Control> controls,
                         const FormFont& font, int dpi) {
   const Font regular = create_font(font, false);
   const Font bold = create_font(font, true);
-  for (const ControlSpec& control : controls) {
+  for (const Control& control : controls) {
     const SelectedObject selected(dc,
                                   control.bold ? bold.get() : regular.get());
     if (!fits(dc, control, dpi)) return false;
@@ -125,8 +126,7 @@ int nominal_pixel_height(int dpi) noexcept {
   return MulDiv(static_cast<int>(kForm1.font_points * 100 + 0.5), dpi, 7200);
 }
 
-FormFont choose_form_font(HDC dc, int dpi,
-                          std::span<const ControlSpec> controls) {
+FormFont choose_form_font(HDC dc, int dpi, std::span<const Control> controls) {
   const int nominal = nominal_pixel_height(dpi);
   const std::vector<std::wstring> faces = candidate_faces(dc, nominal);
   for (int height = nominal; height >= kSmallestPixelHeight; --height) {
@@ -138,7 +138,7 @@ FormFont choose_form_font(HDC dc, int dpi,
   return {faces.front(), kSmallestPixelHeight};
 }
 
-bool caption_fits(HDC dc, const ControlSpec& control, const FormFont& font,
+bool caption_fits(HDC dc, const Control& control, const FormFont& font,
                   int dpi) {
   const Font made = create_font(font, control.bold);
   const SelectedObject selected(dc, made.get());
@@ -150,10 +150,6 @@ Font create_font(const FormFont& font, bool bold) {
       -font.pixel_height, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE,
       FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
       DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, font.face.c_str()));
-}
-
-bool wraps_words(const ControlSpec& label) noexcept {
-  return label.wraps || label.alignment == Alignment::Centre;
 }
 
 }  // namespace seringue::shell::win32

@@ -13,7 +13,7 @@
 #include <span>
 #include <string>
 
-#include "shell/form_layout.h"
+#include "shell/form_model.h"
 #include "shell/win32/gdi_object.h"
 
 namespace seringue::shell::win32 {
@@ -30,7 +30,7 @@ struct FormFont {
 
 // The font for the controls laid out at `dpi`, measured in `dc`.
 [[nodiscard]] FormFont choose_form_font(
-    HDC dc, int dpi, std::span<const ControlSpec> controls = kForm1Controls);
+    HDC dc, int dpi, std::span<const Control> controls = kForm1Controls);
 
 // True when the control's caption, drawn in `dc` in the font (bold where the
 // table says so), fits the control laid out at `dpi`:
@@ -39,14 +39,10 @@ struct FormFont {
 // - a push button shows its caption on one line inside its frame;
 // - the group box shows its title on one line between its frame's insets;
 // - a text field holds one line of text inside its sunken edge.
-[[nodiscard]] bool caption_fits(HDC dc, const ControlSpec& control,
+[[nodiscard]] bool caption_fits(HDC dc, const Control& control,
                                 const FormFont& font, int dpi);
 
 // The font as a GDI object, in its bold weight or its normal one.
 [[nodiscard]] Font create_font(const FormFont& font, bool bold);
-
-// Centred labels always wrap (Windows has no centred static that does not);
-// left-aligned ones as the table says.
-[[nodiscard]] bool wraps_words(const ControlSpec& label) noexcept;
 
 }  // namespace seringue::shell::win32

@@ -102,7 +102,7 @@ class Form1Test : public ::testing::Test {
 
   std::wstring focused_name() const {
     const HWND focus = GetFocus();
-    for (const ControlSpec& entry : kForm1Controls) {
+    for (const Control& entry : kForm1Controls) {
       if (form_->control(entry.name) == focus) return to_utf16(entry.name);
     }
     return focus == nullptr ? L"(nothing)" : L"(another window)";
@@ -112,7 +112,7 @@ class Form1Test : public ::testing::Test {
 
   std::vector<std::wstring> field_texts() const {
     std::vector<std::wstring> texts;
-    for (const ControlSpec& entry : kForm1Controls) {
+    for (const Control& entry : kForm1Controls) {
       if (entry.kind == ControlKind::TextField) {
         texts.push_back(text_of(control(entry.name)));
       }
@@ -136,7 +136,7 @@ TEST_F(Form1Test, ClientAreaAndEveryControlSitWhereTheTableSays) {
   EXPECT_EQ(client.right, px(kForm1.client_width));
   EXPECT_EQ(client.bottom, px(kForm1.client_height));
 
-  for (const ControlSpec& entry : kForm1Controls) {
+  for (const Control& entry : kForm1Controls) {
     SCOPED_TRACE(entry.name);
     const HWND parent =
         entry.container.empty() ? hwnd() : control(entry.container);
@@ -180,7 +180,7 @@ TEST_F(Form1Test, AtNinetySixDpiFifteenTwipsMakeAPixel) {
 }
 
 TEST_F(Form1Test, EachKindIsItsWin32ControlWithTheTablesSettings) {
-  for (const ControlSpec& entry : kForm1Controls) {
+  for (const Control& entry : kForm1Controls) {
     SCOPED_TRACE(entry.name);
     const HWND window = control(entry.name);
     const DWORD style = style_of(window);
@@ -236,7 +236,7 @@ TEST_F(Form1Test, TitleAndCaptionsReadAsTheNurseSeesThem) {
   for (const Caption& caption : captions) {
     EXPECT_EQ(text_of(control(caption.name)), caption.text) << caption.name;
   }
-  for (const ControlSpec& entry : kForm1Controls) {
+  for (const Control& entry : kForm1Controls) {
     EXPECT_EQ(to_utf8(text_of(control(entry.name))), entry.text) << entry.name;
   }
 }
@@ -252,7 +252,7 @@ TEST_F(Form1Test, TextIsInOneFontOfAtMostEightPointsAndOnlyLabel1IsBold) {
   }
   EXPECT_LT(first.lfHeight, 0) << "a character height, not a cell height";
   EXPECT_GE(first.lfHeight, full_size);
-  for (const ControlSpec& entry : kForm1Controls) {
+  for (const Control& entry : kForm1Controls) {
     if (entry.kind == ControlKind::Picture) continue;
     SCOPED_TRACE(entry.name);
     const LOGFONTW font = font_of(control(entry.name));
@@ -264,7 +264,7 @@ TEST_F(Form1Test, TextIsInOneFontOfAtMostEightPointsAndOnlyLabel1IsBold) {
 
 TEST_F(Form1Test, Label10AloneIsDrawnInTheGreyTextColour) {
   const HDC dc = CreateCompatibleDC(nullptr);
-  for (const ControlSpec& entry : kForm1Controls) {
+  for (const Control& entry : kForm1Controls) {
     if (entry.kind != ControlKind::Label) continue;
     SCOPED_TRACE(entry.name);
     SetTextColor(dc, RGB(1, 2, 3));
@@ -613,12 +613,10 @@ TEST_F(Form1Test, CalculerReadsNumbersWithTheUsersSeparators) {
 class WindowCaptionTest : public Form1Test,
                           public ::testing::WithParamInterface<const char*> {};
 
-const ControlSpec& entry_named(std::string_view name) {
-  for (const ControlSpec& entry : kForm1Controls) {
-    if (entry.name == name) return entry;
-  }
-  ADD_FAILURE() << "no control " << name;
-  return kForm1Controls[0];
+const Control& entry_named(std::string_view name) {
+  const Control* entry = find_control(name);
+  if (entry == nullptr) ADD_FAILURE() << "no control " << name;
+  return entry != nullptr ? *entry : kForm1Controls[0];
 }
 
 // A control's device context with the control's font in it.
@@ -664,7 +662,7 @@ class ControlDc {
 };
 
 TEST_P(WindowCaptionTest, FitsItsControlInTheWindow) {
-  const ControlSpec& entry = entry_named(GetParam());
+  const Control& entry = entry_named(GetParam());
   const HWND window = control(entry.name);
   const std::wstring caption = text_of(window);
   ASSERT_EQ(to_utf8(caption), entry.text);

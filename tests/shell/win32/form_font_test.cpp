@@ -24,12 +24,10 @@ int px(int twips, int dpi) { return (twips * dpi + 720) / 1440; }
 using testing::group_title_inset;
 using testing::push_button_margin;
 
-const ControlSpec& entry(std::string_view name) {
-  for (const ControlSpec& control : kForm1Controls) {
-    if (control.name == name) return control;
-  }
-  ADD_FAILURE() << "no control " << name;
-  return kForm1Controls[0];
+const Control& entry(std::string_view name) {
+  const Control* control = find_control(name);
+  if (control == nullptr) ADD_FAILURE() << "no control " << name;
+  return control != nullptr ? *control : kForm1Controls[0];
 }
 
 // The screen's device context, with a font of the test's own making
@@ -104,7 +102,7 @@ class EveryCaptionFits : public ::testing::TestWithParam<CaptionAtDpi> {};
 
 TEST_P(EveryCaptionFits, InTheFontChosenForTheDpi) {
   const auto [name, dpi] = GetParam();
-  const ControlSpec& control = entry(name);
+  const Control& control = entry(name);
   const FormFont font = chosen_at(dpi);
   SCOPED_TRACE(to_utf8(font.face) + " " + std::to_string(font.pixel_height) +
                " px");
@@ -180,7 +178,7 @@ class QuantityCaptionShowsWhole
 
 TEST_P(QuantityCaptionShowsWhole, OnOneLineUpToItsLastWord) {
   const auto [quantity, dpi] = GetParam();
-  const ControlSpec& control = entry(quantity.control);
+  const Control& control = entry(quantity.control);
   const std::wstring caption = quantity.caption;
   ASSERT_EQ(to_utf16(control.text), caption);
   ASSERT_TRUE(caption.ends_with(quantity.last_word));
@@ -252,11 +250,11 @@ TEST(FormFont, AtHigherDpiANarrowerFaceKeepsTheFullSize) {
 
 TEST(FormFont, WhereNoFaceFitsAtFullSizeTheSizeStepsDownUntilOneDoes) {
   // 80 pixels for a caption every face draws wider at 11 pixels.
-  const ControlSpec narrow_label[] = {{"Narrow",
-                                       ControlKind::Label,
-                                       "Volume seringue (cc)",
-                                       {0, 0, 1200, 255},
-                                       0}};
+  const Control narrow_label[] = {{"Narrow",
+                                   ControlKind::Label,
+                                   "Volume seringue (cc)",
+                                   {0, 0, 1200, 255},
+                                   0}};
   const HDC dc = GetDC(nullptr);
   const FormFont font = choose_form_font(dc, 96, narrow_label);
   ReleaseDC(nullptr, dc);
@@ -272,7 +270,7 @@ TEST(FormFont, WhereNoFaceFitsAtFullSizeTheSizeStepsDownUntilOneDoes) {
 // The fit rule on controls made up for it, at 96 dpi in the wanted font.
 struct FitCase {
   const char* name;
-  ControlSpec control;
+  Control control;
   bool fits;
 };
 
@@ -347,7 +345,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A button or the group box as wide as its caption and `room` more pixels,
 // at 96 dpi.
-ControlSpec with_room(ControlKind kind, int caption_width, int room) {
+Control with_room(ControlKind kind, int caption_width, int room) {
   return {"C",
           kind,
           kind == ControlKind::Button ? "Calculer" : "Objectif",
