@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -13,7 +14,7 @@
 
 #include "caption_room.h"
 #include "dpi_run.h"
-#include "shell/form_layout.h"
+#include "shell/form_model.h"
 #include "shell/win32/message_loop.h"
 #include "shell/win32/result_box.h"
 #include "shell/win32/wide_text.h"
@@ -130,21 +131,26 @@ class Form1Test : public ::testing::Test {
   std::unique_ptr<Form1> form_ = std::make_unique<Form1>();
 };
 
-TEST_F(Form1Test, ClientAreaAndEveryControlSitWhereTheTableSays) {
+// At any dpi, every control stands where the window model places it; the
+// model's own test holds the design's pixels.
+TEST_F(Form1Test, ClientAreaAndEveryControlSitWhereTheModelPlacesThem) {
   RECT client{};
   GetClientRect(hwnd(), &client);
-  EXPECT_EQ(client.right, px(kForm1.client_width));
-  EXPECT_EQ(client.bottom, px(kForm1.client_height));
+  const PixelRect area = client_area(form_->dpi());
+  EXPECT_EQ(client.right, area.width);
+  EXPECT_EQ(client.bottom, area.height);
 
   for (const Control& entry : kForm1Controls) {
     SCOPED_TRACE(entry.name);
     const HWND parent =
         entry.container.empty() ? hwnd() : control(entry.container);
     const RECT rect = rect_in(control(entry.name), parent);
-    EXPECT_EQ(rect.left, px(entry.rect.left));
-    EXPECT_EQ(rect.top, px(entry.rect.top));
-    EXPECT_EQ(rect.right - rect.left, px(entry.rect.width));
-    EXPECT_EQ(rect.bottom - rect.top, px(entry.rect.height));
+    const PixelRect expected =
+        pixel_rect(entry, form_->dpi(), Origin::Container);
+    EXPECT_EQ(rect.left, expected.left);
+    EXPECT_EQ(rect.top, expected.top);
+    EXPECT_EQ(rect.right - rect.left, expected.width);
+    EXPECT_EQ(rect.bottom - rect.top, expected.height);
   }
 }
 
@@ -682,11 +688,13 @@ TEST_P(WindowCaptionTest, FitsItsControlInTheWindow) {
           << "lines of " << line << " px";
       RECT window_client{};
       GetClientRect(hwnd(), &window_client);
-      const int overhang = entry.name == "Label10" ? px(15) : 0;
+      // A label reaching beyond the window may lose what the window clips.
+      const int clipped =
+          std::max(0L, rect_in(window, hwnd()).right - window_client.right);
       const int text_right =
           rect_in(window, hwnd()).left +
           (centred ? (client.right + needed.cx) / 2 : needed.cx);
-      EXPECT_LE(text_right, window_client.right + overhang);
+      EXPECT_LE(text_right, window_client.right + clipped);
       break;
     }
     case ControlKind::Button: {
