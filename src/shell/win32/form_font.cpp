@@ -1,5 +1,6 @@
 #include "shell/win32/form_font.h"
 
+#include <optional>
 #include <vector>
 
 #include "shell/win32/wide_text.h"
@@ -109,14 +110,26 @@ bool installed(HDC dc, const FormFont& font_asked) {
                               TRUE) == CSTR_EQUAL;
 }
 
-// The wanted face always: where the system lacks it, the stand-in its font
-// mapper draws is measured like any other face.
-std::vector<std::wstring> candidate_faces(HDC dc, int pixel_height) {
-  std::vector<std::wstring> faces{to_utf16(kForm1.font_family)};
+// The fallbacks the system has, in their order of preference.
+std::vector<std::wstring> installed_fallbacks(HDC dc, int pixel_height) {
+  std::vector<std::wstring> faces;
   for (const wchar_t* face : kFallbackFaces) {
     if (installed(dc, {face, pixel_height})) faces.emplace_back(face);
   }
   return faces;
+}
+
+// The first of the faces, in order, in which every caption fits at that
+// pixel height.
+std::optional<FormFont> first_that_fits(HDC dc,
+                                        std::span<const Control> controls,
+                                        std::span<const std::wstring> faces,
+                                        int pixel_height, int dpi) {
+  for (const std::wstring& face : faces) {
+    FormFont font{face, pixel_height};
+    if (every_caption_fits(dc, controls, font, dpi)) return font;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -128,14 +141,21 @@ int nominal_pixel_height(int dpi) noexcept {
 
 FormFont choose_form_font(HDC dc, int dpi, std::span<const Control> controls) {
   const int nominal = nominal_pixel_height(dpi);
-  const std::vector<std::wstring> faces = candidate_faces(dc, nominal);
-  for (int height = nominal; height >= kSmallestPixelHeight; --height) {
-    for (const std::wstring& face : faces) {
-      FormFont font{face, height};
-      if (every_caption_fits(dc, controls, font, dpi)) return font;
+  const FormFont wanted{to_utf16(kForm1.font_family), nominal};
+  // Looking a fallback up opens its font file: at 96 dpi, where the wanted
+  // face fits, the window opens without looking for any.
+  if (every_caption_fits(dc, controls, wanted, dpi)) return wanted;
+  std::vector<std::wstring> faces = installed_fallbacks(dc, nominal);
+  if (auto font = first_that_fits(dc, controls, faces, nominal, dpi)) {
+    return *font;
+  }
+  faces.insert(faces.begin(), wanted.face);
+  for (int height = nominal - 1; height >= kSmallestPixelHeight; --height) {
+    if (auto font = first_that_fits(dc, controls, faces, height, dpi)) {
+      return *font;
     }
   }
-  return {faces.front(), kSmallestPixelHeight};
+  return {wanted.face, kSmallestPixelHeight};
 }
 
 bool caption_fits(HDC dc, const Control& control, const FormFont& font,
