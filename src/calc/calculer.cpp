@@ -1,5 +1,6 @@
 #include "calc/calculer.h"
 
+#include <initializer_list>
 #include <optional>
 #include <utility>
 
@@ -48,13 +49,13 @@ Staged read(const FieldTexts& texts, Field field,
   return {reading.value, std::nullopt};
 }
 
-std::optional<CalcError> fault_check(const FpFlags& flags, Quantity quantity,
-                                     Fault fault,
-                                     std::vector<Field> fields_to_check) {
+// The fields to check are copied only when the stage faulted.
+std::optional<CalcError> fault_check(
+    const FpFlags& flags, Quantity quantity, Fault fault,
+    std::initializer_list<Field> fields_to_check) {
   const auto kind = runtime::fault_of(flags);
   if (!kind) return std::nullopt;
-  return CalcError{
-      *kind, ArithmeticFailure{quantity, fault, std::move(fields_to_check)}};
+  return CalcError{*kind, ArithmeticFailure{quantity, fault, fields_to_check}};
 }
 
 // S - V: the diluent volume, and the part of the total volume that is not
@@ -122,10 +123,11 @@ FlowRate flow_rate(const FieldTexts& texts, runtime::Separators separators,
       runtime::flagged_div(hourly_dose.value, dose.value, division);
   FpFlags stage = division;
   const double rate = runtime::flagged_mul(doses_per_hour, total_volume, stage);
-  if (runtime::fault_of(stage)) {
+  if (const auto kind = runtime::fault_of(stage)) {
     auto [fault, fields] = flow_rate_fault(division);
-    return {.error = fault_check(stage, Quantity::FlowRate, fault,
-                                 std::move(fields))};
+    return {.error =
+                CalcError{*kind, ArithmeticFailure{Quantity::FlowRate, fault,
+                                                   std::move(fields)}}};
   }
   return {rate, hourly_dose.value, dose.value, std::nullopt};
 }

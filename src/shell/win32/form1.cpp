@@ -266,10 +266,10 @@ HWND Form1::create_control(const Control& entry, int id) {
 
 // The picture resource stretched to the control's size at this dpi.
 void Form1::set_picture(HWND control, const Control& entry) {
+  const PixelRect size = pixel_rect(entry, dpi_, Origin::Container);
   picture_.reset(static_cast<HBITMAP>(
       LoadImageW(instance_, MAKEINTRESOURCEW(SERINGUE_PICTURE), IMAGE_BITMAP,
-                 pixel_rect(entry, dpi_, Origin::Container).width,
-                 pixel_rect(entry, dpi_, Origin::Container).height, 0)));
+                 size.width, size.height, 0)));
   SendMessageW(control, STM_SETIMAGE, IMAGE_BITMAP,
                reinterpret_cast<LPARAM>(picture_.get()));
 }

@@ -18,6 +18,7 @@
 #include "shell/win32/message_loop.h"
 #include "shell/win32/result_box.h"
 #include "shell/win32/wide_text.h"
+#include "text_measure.h"
 #include "window_driver.h"
 
 namespace seringue::shell::win32 {
@@ -626,44 +627,22 @@ const Control& entry_named(std::string_view name) {
 }
 
 // A control's device context with the control's font in it.
-class ControlDc {
+class ControlDc : public testing::TextMeasure {
  public:
   explicit ControlDc(HWND control)
-      : control_(control),
-        dc_(GetDC(control)),
-        previous_(SelectObject(dc_, reinterpret_cast<HFONT>(SendMessageW(
-                                        control, WM_GETFONT, 0, 0)))) {}
+      : TextMeasure(GetDC(control)),
+        control_(control),
+        previous_(SelectObject(dc(), reinterpret_cast<HFONT>(SendMessageW(
+                                         control, WM_GETFONT, 0, 0)))) {}
   ControlDc(const ControlDc&) = delete;
   ControlDc& operator=(const ControlDc&) = delete;
   ~ControlDc() {
-    SelectObject(dc_, previous_);
-    ReleaseDC(control_, dc_);
-  }
-
-  int line_height() const {
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(dc_, &metrics);
-    return metrics.tmHeight;
-  }
-
-  SIZE wrapped(const std::wstring& text, int width, UINT alignment) const {
-    RECT rect{0, 0, width, 0};
-    DrawTextW(
-        dc_, text.c_str(), -1, &rect,
-        DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS | alignment);
-    return {rect.right - rect.left, rect.bottom - rect.top};
-  }
-
-  SIZE one_line(const std::wstring& text) const {
-    RECT rect{};
-    DrawTextW(dc_, text.c_str(), -1, &rect,
-              DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
-    return {rect.right - rect.left, rect.bottom - rect.top};
+    SelectObject(dc(), previous_);
+    ReleaseDC(control_, dc());
   }
 
  private:
   HWND control_;
-  HDC dc_;
   HGDIOBJ previous_;
 };
 

@@ -14,6 +14,7 @@
 #include "caption_room.h"
 #include "shell/form_layout.h"
 #include "shell/win32/wide_text.h"
+#include "text_measure.h"
 
 namespace seringue::shell::win32 {
 namespace {
@@ -32,46 +33,25 @@ const Control& entry(std::string_view name) {
 
 // The screen's device context, with a font of the test's own making
 // selected into it.
-class Measuring {
+class Measuring : public testing::TextMeasure {
  public:
   Measuring(const FormFont& font, bool bold)
-      : dc_(GetDC(nullptr)),
+      : TextMeasure(GetDC(nullptr)),
         font_(CreateFontW(-font.pixel_height, 0, 0, 0,
                           bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
                           DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                           CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                           DEFAULT_PITCH | FF_SWISS, font.face.c_str())),
-        previous_(SelectObject(dc_, font_)) {}
+        previous_(SelectObject(dc(), font_)) {}
   Measuring(const Measuring&) = delete;
   Measuring& operator=(const Measuring&) = delete;
   ~Measuring() {
-    SelectObject(dc_, previous_);
+    SelectObject(dc(), previous_);
     DeleteObject(font_);
-    ReleaseDC(nullptr, dc_);
-  }
-
-  int line_height() const {
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(dc_, &metrics);
-    return metrics.tmHeight;
-  }
-
-  // The caption drawn wrapped at `width`, as a static control draws it.
-  SIZE wrapped(const std::wstring& text, int width, UINT alignment) const {
-    RECT rect{0, 0, width, 0};
-    DrawTextW(dc_, text.c_str(), -1, &rect,
-              DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | alignment);
-    return {rect.right - rect.left, rect.bottom - rect.top};
-  }
-
-  SIZE one_line(const std::wstring& text) const {
-    RECT rect{};
-    DrawTextW(dc_, text.c_str(), -1, &rect, DT_CALCRECT | DT_SINGLELINE);
-    return {rect.right - rect.left, rect.bottom - rect.top};
+    ReleaseDC(nullptr, dc());
   }
 
  private:
-  HDC dc_;
   HFONT font_;
   HGDIOBJ previous_;
 };
