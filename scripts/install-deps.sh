@@ -8,7 +8,7 @@ set -euo pipefail
 run_packages=(
   cmake ninja-build g++ pkg-config python3
   qt6-base-dev qt6-base-dev-tools libgl-dev libgtest-dev
-  fonts-liberation imagemagick
+  fonts-liberation imagemagick librsvg2-bin qt6-translations-l10n
 )
 test_packages=(
   "${run_packages[@]}"
@@ -16,7 +16,8 @@ test_packages=(
   clang libclang-rt-14-dev
   xvfb xauth xdotool x11-utils desktop-file-utils appstream
   dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0 python3-gi
-  g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine64 file
+  g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine64 wine32:i386 file
+  weston qt6-wayland dpkg-dev lintian icoutils msitools zip
 )
 
 case "${1:-}" in
@@ -36,5 +37,10 @@ done
 echo "Installing: ${missing[*]}"
 as_root=()
 [ "$(id -u)" -eq 0 ] || as_root=(sudo)
+# 32-bit Wine, which runs the 32-bit seringue.exe, is an i386 package.
+if [[ " ${missing[*]} " == *":i386 "* ]] &&
+  ! dpkg --print-foreign-architectures | grep -qx i386; then
+  "${as_root[@]}" dpkg --add-architecture i386
+fi
 "${as_root[@]}" apt-get update -q
 "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
