@@ -15,30 +15,21 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 
 import pyatspi
 
-EXPECTED_TITLE = "Calcul de la PIV"
-EXPECTED_LINES = [
-    "Calcul du débit en ml/h",
-    "Dose ampoule(s): 500 mg",
-    "Diluer la ou les ampoules dans 40 ml de sérum Phy ou Glc",
-    "Débit =  2ml/h",
-    "Equivalent à: 20 mg/h",
-]
-TIMEOUT_S = 20
-
-
-def wait_for(what, probe, timeout=TIMEOUT_S):
-    """Polls probe() until it returns something true; fails after timeout."""
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        found = probe()
-        if found:
-            return found
-        time.sleep(0.05)
-    raise AssertionError(f"timed out waiting for {what}")
+from seringue_atspi import (
+    WORKED_EXAMPLE,
+    check_arret_ends_with_status_0,
+    check_box_closed_and_fields_kept,
+    check_result_box,
+    keep_accessibility_bus_in,
+    program_environment,
+    push_button,
+    stop,
+    wait_for,
+    wait_for_application,
+)
 
 
 def start_xvfb():
@@ -55,36 +46,6 @@ def start_xvfb():
     return server, ":" + display
 
 
-def find_descendant(node, predicate):
-    if predicate(node):
-        return node
-    for index in range(node.childCount):
-        child = node.getChildAtIndex(index)
-        if child is not None:
-            found = find_descendant(child, predicate)
-            if found is not None:
-                return found
-    return None
-
-
-def application_named(name):
-    desktop = pyatspi.Registry.getDesktop(0)
-    for index in range(desktop.childCount):
-        app = desktop.getChildAtIndex(index)
-        if app is not None and app.name == name:
-            return app
-    return None
-
-
-def text_of(node):
-    """A node's text; a label without the text interface reads as its name."""
-    try:
-        text = node.queryText()
-    except NotImplementedError:
-        return node.name
-    return text.getText(0, text.characterCount)
-
-
 def xdotool(display, *arguments):
     subprocess.run(["xdotool", *arguments], check=True,
                    env=dict(os.environ, DISPLAY=display))
@@ -92,81 +53,47 @@ def xdotool(display, *arguments):
 
 def type_worked_example(display):
     """From the focus on "Calculer": Tab order D, P, V, Arrêt, S, Calculer."""
-    def field(text):
+    def field(name):
         xdotool(display, "key", "Tab", "ctrl+a")
-        xdotool(display, "type", "--delay", "20", text)
+        xdotool(display, "type", "--delay", "20", WORKED_EXAMPLE[name])
 
-    field("500")   # txtDosage
-    field("20")    # txtPoso
-    field("10")    # txtVolume
+    field("Dosage de l'ampoule")
+    field("Posologie horaire")
+    field("Volume de l'ampoule")
     xdotool(display, "key", "Tab")  # Arrêt
-    field("50")    # txtVS
+    field("Volume seringue (cc)")
     xdotool(display, "key", "Tab", "space")  # Calculer
+
+
+def focus_window(display, seringue):
+    window_ids = wait_for("the window", lambda: subprocess.run(
+        ["xdotool", "search", "--onlyvisible", "--name", "seringue.example"],
+        capture_output=True, text=True,
+        env=dict(os.environ, DISPLAY=display)).stdout.split(), seringue)
+    xdotool(display, "windowfocus", "--sync", window_ids[0])
 
 
 def main(program):
     server, display = start_xvfb()
     home = tempfile.mkdtemp(prefix="seringue-e2e-")
-    environment = dict(os.environ, DISPLAY=display, HOME=home,
-                       XDG_RUNTIME_DIR=home, LANG="fr_FR.UTF-8",
-                       LC_ALL="fr_FR.UTF-8", QT_QPA_PLATFORM="xcb",
-                       QT_ACCESSIBILITY="1",
-                       QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+    keep_accessibility_bus_in(home)
+    environment = dict(program_environment(home, "xcb"), DISPLAY=display)
     seringue = subprocess.Popen([program], env=environment)
     try:
-        app = wait_for("seringue on the accessibility bus",
-                       lambda: application_named("seringue"))
-        window_ids = wait_for("the window", lambda: subprocess.run(
-            ["xdotool", "search", "--onlyvisible", "--name", "seringue.example"],
-            capture_output=True, text=True,
-            env=dict(os.environ, DISPLAY=display)).stdout.split())
-        xdotool(display, "windowfocus", "--sync", window_ids[0])
-        calculer = wait_for("the Calculer button", lambda: find_descendant(
-            app, lambda n: n.getRoleName() == "push button" and n.name == "Calculer"))
+        app = wait_for_application(seringue)
+        focus_window(display, seringue)
+        calculer = push_button(app, "Calculer", seringue)
         wait_for("the focus on Calculer", lambda: calculer.getState().contains(
-            pyatspi.STATE_FOCUSED))
+            pyatspi.STATE_FOCUSED), seringue)
 
         type_worked_example(display)
 
-        box = wait_for("the result box", lambda: find_descendant(
-            app, lambda n: n.name == EXPECTED_TITLE and
-            n.getRole() in (pyatspi.ROLE_DIALOG, pyatspi.ROLE_ALERT)))
-        label = wait_for("the result text", lambda: find_descendant(
-            box, lambda n: n.getRole() == pyatspi.ROLE_LABEL and
-            "Calcul du débit" in text_of(n)))
-        shown = text_of(label).splitlines()
-        if shown != EXPECTED_LINES:
-            raise AssertionError(f"result box shows {shown!r}")
-        buttons = []
-        find_descendant(box, lambda n: n.getRole() == pyatspi.ROLE_PUSH_BUTTON
-                        and buttons.append(n.name))
-        if buttons != ["OK"]:
-            raise AssertionError(f"result box buttons are {buttons!r}")
-        print("end-to-end: the result box shows the worked example exactly")
-
+        check_result_box(app, seringue)
         xdotool(display, "key", "Return")  # dismiss the box with OK
-        wait_for("the box to close", lambda: find_descendant(
-            app, lambda n: n.name == EXPECTED_TITLE) is None)
-        fields = {}
-        find_descendant(app, lambda n: n.getRole() == pyatspi.ROLE_TEXT and
-                        fields.setdefault(n.name, text_of(n)) is None)
-        expected_fields = {"Dosage de l'ampoule": "500", "Volume de l'ampoule": "10",
-                           "Posologie horaire": "20", "Volume seringue (cc)": "50"}
-        if fields != expected_fields:
-            raise AssertionError(f"fields after the box: {fields!r}")
-        print("end-to-end: the fields keep what was typed")
-
-        arret = find_descendant(app, lambda n: n.getRoleName() == "push button"
-                                and n.name == "Arrêt")
-        arret.queryAction().doAction(0)
-        status = seringue.wait(timeout=TIMEOUT_S)
-        if status != 0:
-            raise AssertionError(f"Arrêt ended the program with status {status}")
-        print("end-to-end: Arrêt ends the program with status 0")
+        check_box_closed_and_fields_kept(app, seringue)
+        check_arret_ends_with_status_0(app, seringue)
     finally:
-        if seringue.poll() is None:
-            seringue.kill()
-            seringue.wait()
+        stop(seringue)
         server.terminate()
         server.wait()
         shutil.rmtree(home, ignore_errors=True)

@@ -13,6 +13,7 @@
 #include "shell/form_model.h"
 #include "shell/qt/artwork.h"
 #include "shell/qt/form_font.h"
+#include "shell/qt/greyed_text.h"
 #include "shell/qt/qt_text.h"
 #include "shell/qt/result_box.h"
 
@@ -35,11 +36,16 @@ QLabel* make_label(const Control& entry, QWidget* parent) {
   label->setTextFormat(Qt::PlainText);
   label->setAlignment(label_alignment(entry));
   label->setWordWrap(true);
-  label->setAutoFillBackground(true);
+  // A label on the window hides what an earlier row draws under it, as the
+  // design's opaque labels do. Inside the frame it lets the frame show
+  // through: Qt's Fusion style, among others, runs the frame's top line
+  // below the title, not through it as the design's frame does, and so
+  // across the label's top rows.
+  label->setAutoFillBackground(entry.container.empty());
   label->setFocusPolicy(Qt::NoFocus);
   if (entry.greyed) {
     QPalette palette = label->palette();
-    const QColor grey = palette.color(QPalette::Disabled, QPalette::WindowText);
+    const QColor grey = greyed_text_colour(palette);
     palette.setColor(QPalette::Active, QPalette::WindowText, grey);
     palette.setColor(QPalette::Inactive, QPalette::WindowText, grey);
     label->setPalette(palette);

@@ -4,12 +4,14 @@
 
 #include "shell/qt/form1.h"
 #include "shell/qt/form_font.h"
+#include "shell/qt/qt_translations.h"
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("seringue"));
   QApplication::setApplicationVersion(QStringLiteral(SERINGUE_VERSION));
   QApplication::setDesktopFileName(QStringLiteral("example.seringue.calcul"));
+  seringue::shell::install_qt_translations();
   seringue::shell::set_application_fonts();
 
   // Form1 carries the program's icon, and the boxes it opens take it from

@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -19,13 +20,16 @@
 #include <QTimer>
 #include <QtTest>
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
+#include <memory>
 #include <utility>
 
 #include "shell/form_layout.h"
 #include "shell/qt/form1.h"
 #include "shell/qt/form_font.h"
 #include "shell/qt/qt_text.h"
+#include "shell/qt/qt_translations.h"
 
 using seringue::shell::ControlKind;
 using seringue::shell::Form1;
@@ -185,6 +189,45 @@ ResultShown measure(QDialog* box) {
           box->screen()->availableGeometry().width()};
 }
 
+// A menu item's text as the nurse reads it: without its mnemonic's '&' and
+// the shortcut shown after a tab.
+QString item_text(const QAction* action) {
+  return action->text().section(u'\t', 0, 0).remove(u'&');
+}
+
+// How a frame's top edge is drawn in a grab: the row of its line and the
+// columns where the line shows, the title's aside (device pixels).
+struct TopEdge {
+  int row = -1;
+  QList<int> columns;
+};
+
+bool is_background(const QImage& image, int x, int y, QRgb background) {
+  return image.pixel(x, y) == background;
+}
+
+// The line is the row of the frame's top half where its middle column, clear
+// of the title, differs the most from the background: a scaled line is drawn
+// in several shades.
+TopEdge top_edge(const QImage& image, QRgb background) {
+  TopEdge edge;
+  const int middle = image.width() / 2;
+  int strongest = 0;
+  for (int y = 0; y < image.height() / 2; ++y) {
+    const int step =
+        std::abs(qGray(image.pixel(middle, y)) - qGray(background));
+    if (step > strongest) {
+      strongest = step;
+      edge.row = y;
+    }
+  }
+  if (edge.row < 0) return edge;
+  for (int x = 0; x < image.width(); ++x) {
+    if (!is_background(image, x, edge.row, background)) edge.columns << x;
+  }
+  return edge;
+}
+
 }  // namespace
 
 Q_DECLARE_METATYPE(Selection)
@@ -250,6 +293,9 @@ class TestForm1 : public QObject {
   }
 
  private slots:
+  // Qt's own texts in the user's language, as the program installs them.
+  void initTestCase() { seringue::shell::install_qt_translations(); }
+
   void startUpState() {
     Form1 form;
     show(form);
@@ -382,6 +428,58 @@ class TestForm1 : public QObject {
           break;
       }
     }
+  }
+
+  // Qt's own texts follow the system's language: French under a French
+  // locale, English where Qt has no translation.
+  void contextMenuSpeaksTheSystemLanguage() {
+    const QStringList expected =
+        QLocale::system().language() == QLocale::French
+            ? QStringList{"Annuler", "Rétablir",  "Couper",           "Copier",
+                          "Coller",  "Supprimer", "Tout sélectionner"}
+            : QStringList{"Undo",  "Redo",   "Cut",       "Copy",
+                          "Paste", "Delete", "Select All"};
+    Form1 form;
+    const std::unique_ptr<QMenu> menu(
+        field(form, "txtDosage")->createStandardContextMenu());
+    QStringList shown;
+    for (const QAction* action : menu->actions()) {
+      if (!action->isSeparator()) shown << item_text(action);
+    }
+    QCOMPARE(shown, expected);
+  }
+
+  // The frame's top line, as the style draws it with the frame empty, is
+  // all there with Label3 inside: the label hides none of it. The ctest
+  // entries run this at twice and three times the size.
+  void frameShowsItsWholeTopEdge() {
+    Form1 form;
+    show(form);
+    auto* frame = qobject_cast<QGroupBox*>(form.control("Frame1"));
+    QWidget* label = form.control("Label3");
+    const QRgb background = frame->palette().color(QPalette::Window).rgb();
+    label->hide();
+    const QImage empty = frame->grab().toImage();
+    label->show();
+    const QImage shown = frame->grab().toImage();
+
+    const qreal scale = shown.devicePixelRatio();
+    const TopEdge edge = top_edge(empty, background);
+    QVERIFY2(edge.row >= 0, "no top line");
+    // The line runs along the label's whole width, beyond it on both sides.
+    QVERIFY(edge.columns.contains(qRound(label->x() * scale) - 1));
+    QVERIFY(
+        edge.columns.contains(qRound((label->x() + label->width()) * scale)));
+    QList<int> hidden;
+    for (const int x : edge.columns) {
+      if (is_background(shown, x, edge.row, background)) hidden << x;
+    }
+    QVERIFY2(
+        hidden.isEmpty(),
+        qPrintable(QStringLiteral("row %1 hidden at %2 columns from x = %3")
+                       .arg(edge.row)
+                       .arg(hidden.size())
+                       .arg(hidden.value(0))));
   }
 
   void captionFitDetectsATooLargeFont() {

@@ -1,0 +1,175 @@
+"""What the end-to-end tests share: the worked example and its result, the
+program's environment, and the program read back and driven through AT-SPI,
+as a screen reader does, whatever the display server.
+"""
+
+import os
+import subprocess
+import time
+
+import pyatspi
+
+EXPECTED_TITLE = "Calcul de la PIV"
+EXPECTED_LINES = [
+    "Calcul du débit en ml/h",
+    "Dose ampoule(s): 500 mg",
+    "Diluer la ou les ampoules dans 40 ml de sérum Phy ou Glc",
+    "Débit =  2ml/h",
+    "Equivalent à: 20 mg/h",
+]
+# The worked example, by the fields' accessible names: what is typed, and
+# what each field still shows once the result box is gone.
+WORKED_EXAMPLE = {
+    "Dosage de l'ampoule": "500",
+    "Volume de l'ampoule": "10",
+    "Posologie horaire": "20",
+    "Volume seringue (cc)": "50",
+}
+TIMEOUT_S = 20
+
+
+def wait_for(what, probe, program=None, timeout=TIMEOUT_S):
+    """Polls probe() until it returns something true; fails after timeout,
+    or at once when the program being waited on has ended."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        found = probe()
+        if found:
+            return found
+        if program is not None and program.poll() is not None:
+            raise AssertionError(
+                f"{program.args[0]} ended with status {program.returncode} "
+                f"while waiting for {what}")
+        time.sleep(0.05)
+    raise AssertionError(f"timed out waiting for {what}")
+
+
+def keep_accessibility_bus_in(runtime):
+    """Has the session bus start the accessibility bus with its socket in
+    the test's own runtime folder. Left to itself, the bus would take the
+    user's runtime folder, or ~/.cache without one, where the desktop's
+    session and any other test running at the same time keep theirs. Call
+    before anything asks for the accessibility bus."""
+    subprocess.run(["dbus-update-activation-environment",
+                    f"XDG_RUNTIME_DIR={runtime}"], check=True)
+
+
+def program_environment(home, platform):
+    """seringue under a French locale, its accessibility on from the start.
+    home serves as the private runtime folder too."""
+    environment = dict(os.environ, HOME=home, XDG_RUNTIME_DIR=home,
+                       LANG="fr_FR.UTF-8", LC_ALL="fr_FR.UTF-8",
+                       QT_QPA_PLATFORM=platform, QT_ACCESSIBILITY="1",
+                       QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+    for inherited in ("DISPLAY", "WAYLAND_DISPLAY"):
+        environment.pop(inherited, None)
+    return environment
+
+
+def stop(process):
+    if process.poll() is None:
+        process.kill()
+        process.wait()
+
+
+def find_descendant(node, predicate):
+    if predicate(node):
+        return node
+    for index in range(node.childCount):
+        child = node.getChildAtIndex(index)
+        if child is not None:
+            found = find_descendant(child, predicate)
+            if found is not None:
+                return found
+    return None
+
+
+def find_all(node, predicate):
+    """Every node under node, itself included, for which predicate holds,
+    in the order of the tree."""
+    found = [node] if predicate(node) else []
+    for index in range(node.childCount):
+        child = node.getChildAtIndex(index)
+        if child is not None:
+            found += find_all(child, predicate)
+    return found
+
+
+def application_named(name):
+    desktop = pyatspi.Registry.getDesktop(0)
+    for index in range(desktop.childCount):
+        app = desktop.getChildAtIndex(index)
+        if app is not None and app.name == name:
+            return app
+    return None
+
+
+def text_of(node):
+    """A node's text; a label without the text interface reads as its name."""
+    try:
+        text = node.queryText()
+    except NotImplementedError:
+        return node.name
+    return text.getText(0, text.characterCount)
+
+
+def wait_for_application(program):
+    return wait_for("seringue on the accessibility bus",
+                    lambda: application_named("seringue"), program)
+
+
+def push_button(app, name, program):
+    return wait_for(f"the {name} button", lambda: find_descendant(
+        app, lambda n: n.getRole() == pyatspi.ROLE_PUSH_BUTTON
+        and n.name == name), program)
+
+
+def press(button):
+    """Presses a button through its action, as a switch user does."""
+    button.queryAction().doAction(0)
+
+
+def text_fields(app):
+    """Every text field's accessible name and text."""
+    return {n.name: text_of(n) for n in find_all(
+        app, lambda n: n.getRole() == pyatspi.ROLE_TEXT)}
+
+
+def check_result_box(app, program):
+    """Waits for the box, checks its title, exact lines and buttons, and
+    returns the box."""
+    box = wait_for("the result box", lambda: find_descendant(
+        app, lambda n: n.name == EXPECTED_TITLE and
+        n.getRole() in (pyatspi.ROLE_DIALOG, pyatspi.ROLE_ALERT)), program)
+    label = wait_for("the result text", lambda: find_descendant(
+        box, lambda n: n.getRole() == pyatspi.ROLE_LABEL and
+        "Calcul du débit" in text_of(n)), program)
+    shown = text_of(label).splitlines()
+    if shown != EXPECTED_LINES:
+        raise AssertionError(f"result box shows {shown!r}")
+    buttons = [n.name for n in find_all(
+        box, lambda n: n.getRole() == pyatspi.ROLE_PUSH_BUTTON)]
+    if buttons != ["OK"]:
+        raise AssertionError(f"result box buttons are {buttons!r}")
+    print("end-to-end: the result box shows the worked example exactly")
+    return box
+
+
+def check_box_closed_and_fields_kept(app, program):
+    wait_for("the box to close", lambda: find_descendant(
+        app, lambda n: n.name == EXPECTED_TITLE) is None, program)
+    fields = text_fields(app)
+    if fields != WORKED_EXAMPLE:
+        raise AssertionError(f"fields after the box: {fields!r}")
+    print("end-to-end: the fields keep what was typed")
+
+
+def check_arret_ends_with_status_0(app, program):
+    press(push_button(app, "Arrêt", program))
+    try:
+        status = program.wait(timeout=TIMEOUT_S)
+    except subprocess.TimeoutExpired as expired:
+        raise AssertionError("Arrêt did not end the program") from expired
+    if status != 0:
+        raise AssertionError(f"Arrêt ended the program with status {status}")
+    print("end-to-end: Arrêt ends the program with status 0")
