@@ -9,7 +9,9 @@ assets/*.xpm are exactly what a plain run writes.
 The icons are pixel art on a fixed 16-colour palette (a Windows 4-bit icon
 holds no more): a glass jar with a screw lid, filled with green liquid.
 Every size has its own hand-tuned proportions, because a plain downscale of
-the 48 px drawing turns to mush at 16 px.  The picture is drawn with shapes
+the 48 px drawing turns to mush at 16 px.  From 64 px up the icon is
+seringue.svg, the same jar drawn by hand in the same colours: a change to
+the jar here belongs there too.  The picture is drawn with shapes
 sampled 4x4 per pixel, so it is anti-aliased and needs full colour.
 """
 

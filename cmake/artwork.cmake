@@ -1,84 +1,158 @@
 # Build rules for seringue's artwork.
 #
-# The XPM files in assets/ are the only source of the images: the rules below
-# derive from them the Qt shell's pixel headers (with ImageMagick and
-# cmake/xpm_pixels.cmake), and the PNG theme icons, the Windows icon and the
-# Win32 picture (with tools/xpm_convert.py).
+# assets/ holds the only sources of the images: the 16, 32 and 48 px icons
+# and the window's picture as XPM pixel art (assets/draw_artwork.py writes
+# them), and the icon from 64 px up as a hand-drawn SVG.  Standard tools make
+# everything else from them: ImageMagick the PNG icons of the small sizes,
+# the Win32 picture's BMP and the Qt shell's pixel headers (with
+# cmake/xpm_pixels.cmake); rsvg-convert the PNG icons of the large sizes;
+# icotool, of icoutils, the Windows icon from those PNGs.
 #
 # Each seringue_* function adds custom commands and returns their outputs;
 # the caller makes a target depend on them, in the same directory, e.g.
 #
 #   seringue_icon_pngs(icon_pngs)
 #   add_custom_target(seringue_icons ALL DEPENDS ${icon_pngs})
+#
+# The functions also record what they make in global properties, which
+# seringue_add_tool_tests() reads to test the images the build made.
 
 include_guard(GLOBAL)
 
 # Captured now: inside a function CMAKE_CURRENT_LIST_DIR is the caller's.
 cmake_path(GET CMAKE_CURRENT_LIST_DIR PARENT_PATH _seringue_root)
 set(SERINGUE_ARTWORK_DIR "${_seringue_root}/assets"
-  CACHE INTERNAL "Directory of seringue's XPM artwork")
-set(SERINGUE_XPM_CONVERT "${_seringue_root}/tools/xpm_convert.py"
-  CACHE INTERNAL "Converter from XPM to PNG, ICO and BMP")
+  CACHE INTERNAL "Directory of seringue's artwork sources")
 set(SERINGUE_XPM_PIXELS "${_seringue_root}/cmake/xpm_pixels.cmake"
   CACHE INTERNAL "Writer of a drawing's pixels as a C++ header")
 set(SERINGUE_TOOL_TESTS_DIR "${_seringue_root}/tests/tools"
   CACHE INTERNAL "Directory of the tests of the build tools")
 unset(_seringue_root)
 
-# Python3_EXECUTABLE is an ordinary variable, so it is looked up in the
-# caller's scope: the functions work from any directory, whichever one
-# included this module.  Repeated look-ups are answered from the cache.
-macro(_seringue_find_python)
-  find_package(Python3 COMPONENTS Interpreter REQUIRED)
-endmacro()
-
-# ImageMagick, looked up at the first need and then kept in the cache.
+# Each tool is looked up at its first need and then kept in the cache, so a
+# build that makes no image needs none of them.
 function(_seringue_find_imagemagick)
   find_program(SERINGUE_IMAGEMAGICK NAMES magick convert REQUIRED
-    DOC "ImageMagick, which draws the XPM artwork as raw pixels")
+    DOC "ImageMagick, which draws the XPM artwork as PNG, BMP and raw pixels")
 endfunction()
 
-# One conversion: OUTPUT from the XPM INPUTS with the converter's OPTION.
-function(_seringue_convert option output)
-  _seringue_find_python()
-  set(inputs ${ARGN})
+function(_seringue_find_rsvg_convert)
+  find_program(SERINGUE_RSVG_CONVERT NAMES rsvg-convert REQUIRED
+    DOC "rsvg-convert, of librsvg, which draws the SVG icon as PNG")
+endfunction()
+
+function(_seringue_find_icotool)
+  find_program(SERINGUE_ICOTOOL NAMES icotool REQUIRED
+    DOC "icotool, of icoutils, which gathers PNG icons into a Windows icon")
+endfunction()
+
+# One image: OUTPUT made from the files INPUTS by the command line COMMAND.
+function(_seringue_draw output)
+  cmake_parse_arguments(ARG "" "" "INPUTS;COMMAND" ${ARGN})
   cmake_path(GET output PARENT_PATH output_dir)
   add_custom_command(
     OUTPUT "${output}"
     COMMAND "${CMAKE_COMMAND}" -E make_directory "${output_dir}"
-    COMMAND "${Python3_EXECUTABLE}" -B "${SERINGUE_XPM_CONVERT}"
-            "${option}" "${output}" ${inputs}
-    DEPENDS "${SERINGUE_XPM_CONVERT}" ${inputs}
+    COMMAND ${ARG_COMMAND}
+    DEPENDS ${ARG_INPUTS}
     COMMENT "Drawing ${output}"
     VERBATIM)
 endfunction()
 
-# The hicolor theme icons: icons/<size>/seringue.png for 16, 32 and 48 px,
-# ready to install as share/icons/hicolor/<size>x<size>/apps/seringue.png.
-function(seringue_icon_pngs out_var)
+# PNG from the XPM drawing of that size, as 8-bit RGBA: the XPM's "None" is
+# the PNG's transparent.  -strip leaves out the time stamps, so that the same
+# drawing always makes the same file.
+function(_seringue_png_from_xpm size png)
+  _seringue_find_imagemagick()
+  set(xpm "${SERINGUE_ARTWORK_DIR}/seringue-${size}.xpm")
+  _seringue_draw("${png}" INPUTS "${xpm}"
+    COMMAND "${SERINGUE_IMAGEMAGICK}" "${xpm}" -strip "PNG32:${png}")
+endfunction()
+
+# PNG of SIZE x SIZE px from the SVG icon.
+function(_seringue_png_from_svg size png)
+  _seringue_find_rsvg_convert()
+  set(svg "${SERINGUE_ARTWORK_DIR}/seringue.svg")
+  _seringue_draw("${png}" INPUTS "${svg}"
+    COMMAND "${SERINGUE_RSVG_CONVERT}" --width ${size} --height ${size}
+            --output "${png}" "${svg}")
+endfunction()
+
+# The icon at SIZE px, from whichever source draws that size.
+function(_seringue_icon_png size png)
+  if(size LESS_EQUAL 48)
+    _seringue_png_from_xpm(${size} "${png}")
+  else()
+    _seringue_png_from_svg(${size} "${png}")
+  endif()
+endfunction()
+
+# The theme icons at SIZES: icons/<size>x<size>/seringue.png, the folder
+# being the one of share/icons/hicolor they install into.
+function(_seringue_theme_pngs out_var)
   set(outputs "")
-  foreach(size IN ITEMS 16 32 48)
-    set(png "${CMAKE_CURRENT_BINARY_DIR}/icons/${size}/seringue.png")
-    _seringue_convert(--png "${png}" "${SERINGUE_ARTWORK_DIR}/seringue-${size}.xpm")
+  foreach(size IN LISTS ARGN)
+    set(png "${CMAKE_CURRENT_BINARY_DIR}/icons/${size}x${size}/seringue.png")
+    _seringue_icon_png(${size} "${png}")
     list(APPEND outputs "${png}")
   endforeach()
+  set_property(GLOBAL APPEND PROPERTY SERINGUE_THEME_ICONS ${outputs})
   set(${out_var} "${outputs}" PARENT_SCOPE)
 endfunction()
 
-# The Windows icon, holding the 48, 32 and 16 px images.
+# The hicolor theme icons drawn as pixel art: 16, 32 and 48 px.
+function(seringue_icon_pngs out_var)
+  _seringue_theme_pngs(outputs 16 32 48)
+  set(${out_var} "${outputs}" PARENT_SCOPE)
+endfunction()
+
+# The hicolor theme icons drawn from the SVG: the PNGs at 64, 128 and
+# 256 px, and the SVG itself as icons/scalable/seringue.svg for the theme's
+# scalable folder.
+function(seringue_large_icons out_var)
+  _seringue_theme_pngs(outputs 64 128 256)
+  set(source "${SERINGUE_ARTWORK_DIR}/seringue.svg")
+  set(svg "${CMAKE_CURRENT_BINARY_DIR}/icons/scalable/seringue.svg")
+  _seringue_draw("${svg}" INPUTS "${source}"
+    COMMAND "${CMAKE_COMMAND}" -E copy "${source}" "${svg}")
+  set_property(GLOBAL APPEND PROPERTY SERINGUE_SCALABLE_ICONS "${svg}")
+  set(${out_var} "${outputs};${svg}" PARENT_SCOPE)
+endfunction()
+
+# The Windows icon: the 48, 32 and 16 px pixel art, which icotool stores as
+# bitmaps of as few colours as they use, then the 256 px image for Explorer,
+# the Start menu and the installers, stored as PNG as Windows Vista and later
+# read it (a bitmap that size would weigh 256 kB).  The PNG comes last, so
+# that a reader that knows only bitmaps finds one first.
 function(seringue_icon_ico out_var)
+  _seringue_find_icotool()
+  set(dir "${CMAKE_CURRENT_BINARY_DIR}/seringue-ico")
+  set(small_pngs "")
+  foreach(size IN ITEMS 48 32 16)
+    _seringue_icon_png(${size} "${dir}/${size}.png")
+    list(APPEND small_pngs "${dir}/${size}.png")
+  endforeach()
+  set(large_png "${dir}/256.png")
+  _seringue_icon_png(256 "${large_png}")
   set(ico "${CMAKE_CURRENT_BINARY_DIR}/seringue.ico")
-  _seringue_convert(--ico "${ico}"
-    "${SERINGUE_ARTWORK_DIR}/seringue-48.xpm"
-    "${SERINGUE_ARTWORK_DIR}/seringue-32.xpm"
-    "${SERINGUE_ARTWORK_DIR}/seringue-16.xpm")
+  _seringue_draw("${ico}" INPUTS ${small_pngs} "${large_png}"
+    COMMAND "${SERINGUE_ICOTOOL}" --create --output "${ico}" ${small_pngs}
+            "--raw=${large_png}")
+  set_property(GLOBAL APPEND PROPERTY SERINGUE_WINDOWS_ICONS "${ico}")
   set(${out_var} "${ico}" PARENT_SCOPE)
 endfunction()
 
-# The decorative picture as a 24-bit BMP for the Win32 resource script.
+# The decorative picture as a 24-bit BMP with the plain 40-byte header, for
+# the Win32 resource script.  A BMP has no alpha: a transparent pixel would
+# show white, as the window's background under it.
 function(seringue_picture_bmp out_var)
+  _seringue_find_imagemagick()
+  set(xpm "${SERINGUE_ARTWORK_DIR}/seringue-picture.xpm")
   set(bmp "${CMAKE_CURRENT_BINARY_DIR}/seringue-picture.bmp")
-  _seringue_convert(--bmp "${bmp}" "${SERINGUE_ARTWORK_DIR}/seringue-picture.xpm")
+  _seringue_draw("${bmp}" INPUTS "${xpm}"
+    COMMAND "${SERINGUE_IMAGEMAGICK}" "${xpm}" -background white
+            -alpha remove -type TrueColor "BMP3:${bmp}")
+  set_property(GLOBAL APPEND PROPERTY SERINGUE_PICTURE_BMPS "${bmp}")
   set(${out_var} "${bmp}" PARENT_SCOPE)
 endfunction()
 
@@ -112,14 +186,48 @@ function(seringue_pixel_headers target)
   target_include_directories(${target} PRIVATE "${dir}")
 endfunction()
 
-# The converters' and the artwork's tests, run by ctest.  -B keeps Python
-# from writing __pycache__ into the source tree; the pixel headers' test
-# needs ImageMagick, as only the Qt shell's build does.
+# One test of tests/tools/artwork_test.cmake: CHECK run on IMAGE, with the
+# tools it needs given after them as -DNAME=path.  Each test has a scratch
+# directory of its own.
+function(_seringue_add_artwork_test name check image)
+  add_test(NAME ${name}
+    COMMAND "${CMAKE_COMMAND}" "-DCHECK=${check}" "-DIMAGE=${image}" ${ARGN}
+            "-DWORK=${CMAKE_CURRENT_BINARY_DIR}/${name}"
+            -P "${SERINGUE_TOOL_TESTS_DIR}/artwork_test.cmake")
+  set_tests_properties(${name} PROPERTIES LABELS artwork)
+endfunction()
+
+# The tests of the images this build made (the functions above recorded
+# them), and of the pixel headers' writer, which needs ImageMagick as only
+# the Qt shell's build does.  Called after the directories that make the
+# images.
 function(seringue_add_tool_tests)
-  _seringue_find_python()
-  add_test(NAME xpm_convert_test
-    COMMAND "${Python3_EXECUTABLE}" -B -m unittest -v xpm_convert_test
-    WORKING_DIRECTORY "${SERINGUE_TOOL_TESTS_DIR}")
+  get_property(theme_icons GLOBAL PROPERTY SERINGUE_THEME_ICONS)
+  foreach(png IN LISTS theme_icons)
+    _seringue_find_imagemagick()
+    cmake_path(GET png PARENT_PATH folder)
+    cmake_path(GET folder FILENAME folder)
+    _seringue_add_artwork_test(artwork_theme_icon_${folder} theme_icon "${png}"
+      "-DIMAGEMAGICK=${SERINGUE_IMAGEMAGICK}")
+  endforeach()
+  get_property(scalable_icons GLOBAL PROPERTY SERINGUE_SCALABLE_ICONS)
+  foreach(svg IN LISTS scalable_icons)
+    _seringue_find_imagemagick()
+    _seringue_find_rsvg_convert()
+    _seringue_add_artwork_test(artwork_scalable_icon scalable_icon "${svg}"
+      "-DIMAGEMAGICK=${SERINGUE_IMAGEMAGICK}"
+      "-DRSVG_CONVERT=${SERINGUE_RSVG_CONVERT}")
+  endforeach()
+  get_property(windows_icons GLOBAL PROPERTY SERINGUE_WINDOWS_ICONS)
+  foreach(ico IN LISTS windows_icons)
+    _seringue_find_icotool()
+    _seringue_add_artwork_test(artwork_windows_icon windows_icon "${ico}"
+      "-DICOTOOL=${SERINGUE_ICOTOOL}")
+  endforeach()
+  get_property(pictures GLOBAL PROPERTY SERINGUE_PICTURE_BMPS)
+  foreach(bmp IN LISTS pictures)
+    _seringue_add_artwork_test(artwork_picture_bmp picture_bmp "${bmp}")
+  endforeach()
   if(SERINGUE_BUILD_QT_SHELL)
     _seringue_find_imagemagick()
     add_test(NAME xpm_pixels_test
