@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Builds seringue.exe and its tests for 64-bit and 32-bit Windows with
-# mingw-w64, checks the 32-bit program from its headers, and runs the 64-bit
-# build's tests under Wine in a new Wine prefix on an X display of its own;
-# then the window's tests again with the screen at 120 and at 144 dpi.
-# The 32-bit tests are built, not run: Debian's Wine runs 64-bit programs
-# only, unless the i386 architecture is added.
+# mingw-w64, builds each seringue.exe a second time elsewhere to check that
+# the bytes come out the same, and runs both builds' tests under Wine (the
+# 32-bit ones under 32-bit Wine, from the i386 architecture) in a new Wine
+# prefix on an X display of its own; then the window's tests of both again
+# with the screen at 120 and at 144 dpi.
 #
 #   scripts/test-windows.sh               all of the above
 #   scripts/test-windows.sh COMMAND...    no build and no tests: COMMAND run
@@ -12,7 +12,8 @@
 #                                         wine build/win64/bin/form1_test.exe
 #
 # Needs the Debian packages cmake, ninja-build, g++-mingw-w64-x86-64-posix,
-# g++-mingw-w64-i686-posix, googletest, wine, wine64, xvfb and python3.
+# g++-mingw-w64-i686-posix, googletest, wine, wine64, wine32:i386, xvfb and
+# python3.
 # Exits non-zero if a build or a test fails (or with COMMAND's status);
 # ctest's summary of each run closes it.
 set -euo pipefail
@@ -20,21 +21,27 @@ cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh test
 
-build() {  # preset: win64 or win32, building into build/<preset>
-  cmake --preset "$1"
+presets=(win64 win32)  # each building into build/<preset>
+
+# Configured afresh: the toolchain file's flags are read at a build folder's
+# first configure only, and kept in its cache.
+build() {
+  cmake --preset "$1" --fresh
   cmake --build --preset "$1"
 }
 
+status=0
 if [[ $# -eq 0 ]]; then
-  build win64
-  build win32
-  python3 -B tests/shell/win32/pe_check.py build/win32/bin/seringue.exe \
-    --machine X86
+  for preset in "${presets[@]}"; do build "$preset"; done
   ls -l build/win64/bin/seringue.exe build/win32/bin/seringue.exe
+  for preset in "${presets[@]}"; do
+    tests/shell/win32/reproducible_build.sh "$preset" || status=1
+  done
 fi
 
 scratch=$(mktemp -d)
 xvfb_pid=""
+# shellcheck disable=SC2317  # run by the EXIT trap
 cleanup() {
   WINEPREFIX="$scratch/prefix" wineserver -k 2>/dev/null || true
   if [[ -n "$xvfb_pid" ]]; then kill "$xvfb_pid" 2>/dev/null || true; fi
@@ -51,7 +58,8 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 [[ -s "$scratch/display" ]] || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(cat "$scratch/display")"
+DISPLAY=":$(cat "$scratch/display")"
+export DISPLAY
 
 # A new prefix: no Gecko or Mono install dialog, no Wine debug output.
 export WINEPREFIX="$scratch/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
@@ -73,7 +81,6 @@ wine cmd /c exit </dev/null >/dev/null 2>&1
 in_nurse_locale() { LC_ALL=fr_FR.UTF-8 "$@"; }
 
 if [[ $# -gt 0 ]]; then
-  status=0
   in_nurse_locale "$@" || status=$?
   exit "$status"
 fi
@@ -82,18 +89,23 @@ fi
 # the test fails in a hundredth of a second with no output: each test gets a
 # second start. A real failure fails both.
 retry=(--repeat until-pass:2)
-status=0
-in_nurse_locale ctest --test-dir build/win64 --output-on-failure "${retry[@]}" ||
-  status=1
+for preset in "${presets[@]}"; do
+  echo "The $preset build's tests:"
+  in_nurse_locale ctest --test-dir "build/$preset" --output-on-failure \
+    "${retry[@]}" ||
+    status=1
+done
 # Wine reads the screen's dpi from the user's LogPixels setting as each
 # program starts: the window's tests again on larger screens.
 for dpi in 120 144; do
-  echo "The window's tests at $dpi dpi:"
   wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD \
     /d "$dpi" /f >/dev/null
-  in_nurse_locale ctest --test-dir build/win64 --output-on-failure -L window \
-    "${retry[@]}" ||
-    status=1
+  for preset in "${presets[@]}"; do
+    echo "The $preset build's window tests at $dpi dpi:"
+    in_nurse_locale ctest --test-dir "build/$preset" --output-on-failure \
+      -L window "${retry[@]}" ||
+      status=1
+  done
 done
 wine reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f >/dev/null
 exit "$status"

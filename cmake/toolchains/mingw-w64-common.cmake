@@ -17,10 +17,28 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # libgcc, libstdc++ and winpthreads linked in: no DLL to ship with the .exe.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+# Windows Vista (6.0) and later: the headers the sources are compiled against
+# declare nothing newer (_WIN32_WINNT, set with the Win32 window's sources),
+# and the PE headers say 6.0, which is what Windows checks before it starts
+# the program.
+# No link timestamp: the same sources give the same bytes, whenever and
+# wherever they are built.
+set(CMAKE_EXE_LINKER_FLAGS_INIT
+  "-static -static-libgcc -static-libstdc++ \
+-Wl,--major-os-version,6 -Wl,--minor-os-version,0 \
+-Wl,--major-subsystem-version,6 -Wl,--minor-subsystem-version,0 \
+-Wl,--no-insert-timestamp")
 # A release carries no symbol table: half the size to copy.
 set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT "-s")
 set(CMAKE_EXE_LINKER_FLAGS_MINSIZEREL_INIT "-s")
+
+# Nor the folders it was built in: a file name the compiler writes into the
+# program (__FILE__, debugging information) is relative to them. The build
+# folder sits inside the sources, so it is mapped last, which wins.
+foreach(language IN ITEMS C CXX)
+  set(CMAKE_${language}_FLAGS_INIT "-ffile-prefix-map=${CMAKE_SOURCE_DIR}/= \
+-ffile-prefix-map=${CMAKE_BINARY_DIR}/=")
+endforeach()
 
 # Windows programs built here run under Wine (tests, test discovery).
 find_program(SERINGUE_WINE wine)

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <ranges>
+#include <utility>
 
 #include "shell/form_model.h"
 #include "shell/win32/form_font.h"
@@ -18,6 +19,10 @@ namespace {
 constexpr wchar_t kClassName[] = L"SeringueForm1";
 constexpr DWORD kWindowStyle = WS_OVERLAPPEDWINDOW;
 constexpr DWORD kWindowExStyle = 0;
+
+// Windows 8.1's (the headers declare it from Windows 7's on): the window is
+// now on a screen of another dpi, or its screen's dpi has changed.
+constexpr UINT kDpiChangedMessage = 0x02E0;
 
 // Control ids from here up: clear of IDOK and IDCANCEL, which
 // IsDialogMessageW sends for Enter and Esc, and of the message box's own.
@@ -180,6 +185,9 @@ LRESULT Form1::handle(UINT message, WPARAM wparam, LPARAM lparam) {
         on_click(reinterpret_cast<HWND>(lparam));
       }
       return 0;
+    case kDpiChangedMessage:
+      change_dpi(HIWORD(wparam), *reinterpret_cast<const RECT*>(lparam));
+      return 0;
     case WM_CTLCOLORSTATIC:
       return colour_static(reinterpret_cast<HDC>(wparam),
                            reinterpret_cast<HWND>(lparam));
@@ -207,13 +215,45 @@ LRESULT Form1::handle(UINT message, WPARAM wparam, LPARAM lparam) {
   }
 }
 
+// The frame measured as the window has it: on a screen at another dpi than
+// the system's, Windows draws it for the screen's dpi from Windows 10 1703
+// on and for the system's before, which no one function gives everywhere.
 void Form1::fit_client_area() const {
-  const PixelRect client = client_area(dpi_);
-  RECT frame{0, 0, client.width, client.height};
-  AdjustWindowRectEx(&frame, kWindowStyle, FALSE, kWindowExStyle);
-  SetWindowPos(hwnd_, nullptr, 0, 0, frame.right - frame.left,
-               frame.bottom - frame.top,
+  RECT window{};
+  RECT client{};
+  GetWindowRect(hwnd_, &window);
+  GetClientRect(hwnd_, &client);
+  const PixelRect wanted = client_area(dpi_);
+  SetWindowPos(hwnd_, nullptr, 0, 0,
+               window.right - window.left - client.right + wanted.width,
+               window.bottom - window.top - client.bottom + wanted.height,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// Moved and sized as Windows suggests, then to the model's client area at
+// the new dpi: the suggestion scales the old one, which may round a pixel
+// short, and the controls do not move when the window is resized, so that
+// pixel would cut the last of them.
+void Form1::change_dpi(int dpi, const RECT& suggested) {
+  // The controls show the old fonts and picture until they have the new
+  // ones; these go at the end.
+  const Font old_font = std::move(font_);
+  const Font old_bold_font = std::move(bold_font_);
+  const Bitmap old_picture = std::move(picture_);
+  dpi_ = dpi;
+  make_fonts();
+  for (const Child& c : controls_) {
+    const RECT rect = client_rect_of(*c.entry);
+    SetWindowPos(c.hwnd, nullptr, rect.left, rect.top, rect.right - rect.left,
+                 rect.bottom - rect.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    show_font_and_picture(c.hwnd, *c.entry);
+  }
+  SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top,
+               suggested.right - suggested.left,
+               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  fit_client_area();
+  RedrawWindow(hwnd_, nullptr, nullptr,
+               RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void Form1::make_fonts() {
@@ -253,15 +293,19 @@ HWND Form1::create_control(const Control& entry, int id) {
       rect.bottom - rect.top, hwnd_,
       reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, nullptr);
   if (control == nullptr) return nullptr;
-  const HFONT font = entry.bold ? bold_font_.get() : font_.get();
-  SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-  if (entry.kind == ControlKind::Picture) set_picture(control, entry);
+  show_font_and_picture(control, entry);
   // No length limit: an edit control otherwise stops at 30,000 characters
   // and would silently cut a pasted text.
   if (entry.kind == ControlKind::TextField) {
     SendMessageW(control, EM_SETLIMITTEXT, 0, 0);
   }
   return control;
+}
+
+void Form1::show_font_and_picture(HWND control, const Control& entry) {
+  const HFONT font = entry.bold ? bold_font_.get() : font_.get();
+  SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  if (entry.kind == ControlKind::Picture) set_picture(control, entry);
 }
 
 // The picture resource stretched to the control's size at this dpi.

@@ -1,5 +1,7 @@
 // Form1, the program's window, on the Win32 API: built from the layout table
-// (shell/form_layout.h), scaled to the screen's dpi, with the keyboard
+// (shell/form_layout.h), scaled to the screen's dpi, and again whenever
+// Windows says that dpi changed (WM_DPICHANGED: the window was moved to a
+// screen of another dpi, or its screen's was changed), with the keyboard
 // interface of a dialog (Tab and Shift+Tab in tab-index order, the space bar
 // presses the focused button; Enter and Esc do nothing, as there is no default
 // and no cancel button).
@@ -46,7 +48,7 @@ class Form1 {
   // The control of that name in the layout table; nullptr for none.
   [[nodiscard]] HWND control(std::string_view name) const noexcept;
 
-  // The dpi the window was laid out for.
+  // The dpi the window is laid out for.
   [[nodiscard]] int dpi() const noexcept { return dpi_; }
 
  private:
@@ -63,10 +65,12 @@ class Form1 {
   LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam);
 
   void fit_client_area() const;
+  void change_dpi(int dpi, const RECT& suggested);
   void make_fonts();
   bool create_controls();
   void show_keyboard_cues() const;
   HWND create_control(const Control& entry, int id);
+  void show_font_and_picture(HWND control, const Control& entry);
   void set_picture(HWND control, const Control& entry);
 
   [[nodiscard]] RECT client_rect_of(const Control& entry) const;

@@ -15,6 +15,7 @@
 #include "caption_room.h"
 #include "dpi_run.h"
 #include "shell/form_model.h"
+#include "shell/win32/form_font.h"
 #include "shell/win32/message_loop.h"
 #include "shell/win32/result_box.h"
 #include "shell/win32/wide_text.h"
@@ -613,13 +614,6 @@ TEST_F(Form1Test, CalculerReadsNumbersWithTheUsersSeparators) {
   }
 }
 
-// Every caption measured in the live window, at the dpi it opened at: drawn
-// in the control's own font within its client rectangle, and, for a label,
-// within the window's client area too. Label10, the web address, is laid out
-// to reach 15 twips beyond it and loses them there.
-class WindowCaptionTest : public Form1Test,
-                          public ::testing::WithParamInterface<const char*> {};
-
 const Control& entry_named(std::string_view name) {
   const Control* entry = find_control(name);
   if (entry == nullptr) ADD_FAILURE() << "no control " << name;
@@ -646,16 +640,18 @@ class ControlDc : public testing::TextMeasure {
   HGDIOBJ previous_;
 };
 
-TEST_P(WindowCaptionTest, FitsItsControlInTheWindow) {
-  const Control& entry = entry_named(GetParam());
-  const HWND window = control(entry.name);
+// A control's caption measured in the live window, laid out for `dpi`:
+// drawn in the control's own font within its client rectangle, and, for a
+// label, within the window's client area too. Label10, the web address, is
+// laid out to reach 15 twips beyond it and loses them there.
+void expect_caption_fits(HWND form, const Control& entry, HWND window,
+                         int dpi) {
+  SCOPED_TRACE(std::string(entry.name) + " at " + std::to_string(dpi) + " dpi");
   const std::wstring caption = text_of(window);
   ASSERT_EQ(to_utf8(caption), entry.text);
   RECT client{};
   GetClientRect(window, &client);
   const ControlDc dc(window);
-  const int dpi = form_->dpi();
-  SCOPED_TRACE(std::to_string(dpi) + " dpi");
   switch (entry.kind) {
     case ControlKind::Label: {
       const bool centred = entry.alignment == Alignment::Centre;
@@ -666,12 +662,12 @@ TEST_P(WindowCaptionTest, FitsItsControlInTheWindow) {
       EXPECT_LE(needed.cy / line, client.bottom / line)
           << "lines of " << line << " px";
       RECT window_client{};
-      GetClientRect(hwnd(), &window_client);
+      GetClientRect(form, &window_client);
       // A label reaching beyond the window may lose what the window clips.
       const int clipped =
-          std::max(0L, rect_in(window, hwnd()).right - window_client.right);
+          std::max(0L, rect_in(window, form).right - window_client.right);
       const int text_right =
-          rect_in(window, hwnd()).left +
+          rect_in(window, form).left +
           (centred ? (client.right + needed.cx) / 2 : needed.cx);
       EXPECT_LE(text_right, window_client.right + clipped);
       break;
@@ -694,6 +690,15 @@ TEST_P(WindowCaptionTest, FitsItsControlInTheWindow) {
     case ControlKind::Picture:
       FAIL() << entry.name << " has no caption";
   }
+}
+
+class WindowCaptionTest : public Form1Test,
+                          public ::testing::WithParamInterface<const char*> {};
+
+// At the dpi the window opened at.
+TEST_P(WindowCaptionTest, FitsItsControlInTheWindow) {
+  const Control& entry = entry_named(GetParam());
+  expect_caption_fits(hwnd(), entry, control(entry.name), form_->dpi());
 }
 
 INSTANTIATE_TEST_SUITE_P(Captions, WindowCaptionTest,
@@ -749,6 +754,124 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<QuantityCaption>& row) {
       return std::string(row.param.control);
     });
+
+// Windows 8.1's WM_DPICHANGED, which the headers declare from Windows 7's
+// on only.
+constexpr UINT kDpiChangedMessage = 0x02E0;
+
+// The dpis Windows announces in turn, as the window is moved from screen to
+// screen.
+struct DpiChanges {
+  const char* name;
+  std::vector<int> dpis;
+};
+
+void PrintTo(const DpiChanges& row, std::ostream* out) { *out << row.name; }
+
+class DpiChangeTest : public Form1Test,
+                      public ::testing::WithParamInterface<DpiChanges> {
+ protected:
+  // Where Windows would suggest the window go: a little further on, its
+  // size scaled from the old dpi to the new.
+  RECT suggested_for(int dpi) const {
+    RECT now{};
+    GetWindowRect(hwnd(), &now);
+    const int old_dpi = form_->dpi();
+    const POINT corner{now.left + 7, now.top + 5};
+    return {corner.x, corner.y,
+            corner.x + MulDiv(now.right - now.left, dpi, old_dpi),
+            corner.y + MulDiv(now.bottom - now.top, dpi, old_dpi)};
+  }
+
+  void announce(int dpi, const RECT& suggested) {
+    SendMessageW(hwnd(), kDpiChangedMessage, MAKEWPARAM(dpi, dpi),
+                 reinterpret_cast<LPARAM>(&suggested));
+  }
+
+  HGDIOBJ font_handle(std::string_view name) const {
+    return reinterpret_cast<HGDIOBJ>(
+        SendMessageW(control(name), WM_GETFONT, 0, 0));
+  }
+
+  HGDIOBJ picture_handle() const {
+    return reinterpret_cast<HGDIOBJ>(
+        SendMessageW(control("Image1"), STM_GETIMAGE, IMAGE_BITMAP, 0));
+  }
+};
+
+FormFont font_chosen_at(int dpi) {
+  const HDC screen = GetDC(nullptr);
+  FormFont font = choose_form_font(screen, dpi);
+  ReleaseDC(nullptr, screen);
+  return font;
+}
+
+TEST_P(DpiChangeTest, WindowLaysItselfOutAgainAsIfItHadOpenedAtTheNewDpi) {
+  for (const int dpi : GetParam().dpis) {
+    SCOPED_TRACE(std::to_string(form_->dpi()) + " to " + std::to_string(dpi) +
+                 " dpi");
+    const HGDIOBJ old_font = font_handle("Label2");
+    const HGDIOBJ old_bold_font = font_handle("Label1");
+    const HGDIOBJ old_picture = picture_handle();
+    const RECT suggested = suggested_for(dpi);
+    announce(dpi, suggested);
+    pump(hwnd());
+    ASSERT_EQ(form_->dpi(), dpi);
+
+    // The old fonts and picture freed, the new ones shown.
+    EXPECT_EQ(GetObjectType(old_font), 0u) << "old font kept";
+    EXPECT_EQ(GetObjectType(old_bold_font), 0u) << "old bold font kept";
+    EXPECT_EQ(GetObjectType(old_picture), 0u) << "old picture kept";
+
+    RECT window{};
+    GetWindowRect(hwnd(), &window);
+    EXPECT_EQ(window.left, suggested.left);
+    EXPECT_EQ(window.top, suggested.top);
+    RECT client{};
+    GetClientRect(hwnd(), &client);
+    const PixelRect area = client_area(dpi);
+    EXPECT_EQ(client.right, area.width);
+    EXPECT_EQ(client.bottom, area.height);
+
+    const FormFont chosen = font_chosen_at(dpi);
+    for (const Control& entry : kForm1Controls) {
+      SCOPED_TRACE(entry.name);
+      const HWND shown = control(entry.name);
+      const HWND parent =
+          entry.container.empty() ? hwnd() : control(entry.container);
+      const RECT rect = rect_in(shown, parent);
+      const PixelRect expected = pixel_rect(entry, dpi, Origin::Container);
+      EXPECT_EQ(rect.left, expected.left);
+      EXPECT_EQ(rect.top, expected.top);
+      EXPECT_EQ(rect.right - rect.left, expected.width);
+      EXPECT_EQ(rect.bottom - rect.top, expected.height);
+      if (entry.kind == ControlKind::Picture) {
+        const SIZE picture =
+            bitmap_size(static_cast<HBITMAP>(picture_handle()));
+        EXPECT_EQ(picture.cx, expected.width);
+        EXPECT_EQ(picture.cy, expected.height);
+        continue;
+      }
+      const LOGFONTW font = font_of(shown);
+      EXPECT_EQ(font.lfFaceName, chosen.face);
+      EXPECT_EQ(font.lfHeight, -chosen.pixel_height);
+      EXPECT_EQ(font.lfWeight, entry.bold ? FW_BOLD : FW_NORMAL);
+      if (entry.kind != ControlKind::TextField) {
+        expect_caption_fits(hwnd(), entry, shown, dpi);
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, DpiChangeTest,
+                         ::testing::Values(DpiChanges{"To120Dpi", {120}},
+                                           DpiChanges{"To144Dpi", {144}},
+                                           DpiChanges{"To192Dpi", {192}},
+                                           DpiChanges{"To144AndBackTo96Dpi",
+                                                      {144, 96}}),
+                         [](const ::testing::TestParamInfo<DpiChanges>& row) {
+                           return std::string(row.param.name);
+                         });
 
 // The result box, open, as a nurse sees and uses it.
 

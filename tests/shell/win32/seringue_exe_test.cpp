@@ -89,6 +89,8 @@ TEST_F(SeringueExe, VersionRecordNamesTheProgramAndVersionOneHundredths) {
       {L"ProductName", L"Aide \u00E0 la seringue \u00E9lectrique"},
       {L"InternalName", L"seringue"},
       {L"OriginalFilename", L"seringue.exe"},
+      {L"LegalCopyright",
+       L"Copyright \u00A9 2026 The seringue developers. Licence MIT."},
   };
   for (const Entry& entry : entries) {
     const auto* value = query<wchar_t>(
@@ -96,12 +98,10 @@ TEST_F(SeringueExe, VersionRecordNamesTheProgramAndVersionOneHundredths) {
     ASSERT_NE(value, nullptr) << to_utf8(entry.name);
     EXPECT_STREQ(value, entry.value);
   }
-  for (const wchar_t* name : {L"FileDescription", L"LegalCopyright"}) {
-    const auto* value = query<wchar_t>(
-        record, std::wstring(L"\\StringFileInfo\\040C04B0\\") + name);
-    ASSERT_NE(value, nullptr);
-    EXPECT_NE(std::wstring(value), L"");
-  }
+  const auto* description =
+      query<wchar_t>(record, L"\\StringFileInfo\\040C04B0\\FileDescription");
+  ASSERT_NE(description, nullptr);
+  EXPECT_NE(std::wstring(description), L"");
 }
 
 #pragma pack(push, 2)
@@ -154,7 +154,7 @@ BOOL CALLBACK take_first_name(HMODULE, LPCWSTR, LPWSTR name, LONG_PTR first) {
   return FALSE;
 }
 
-TEST_F(SeringueExe, ProgramIconHoldsFortyEightThirtyTwoAndSixteenPixels) {
+TEST_F(SeringueExe, ProgramIconHoldsSixteenToTwoHundredFiftySixPixels) {
   const ExeResources exe(path_);
   ASSERT_NE(exe.module(), nullptr);
 
@@ -174,12 +174,13 @@ TEST_F(SeringueExe, ProgramIconHoldsFortyEightThirtyTwoAndSixteenPixels) {
   std::multiset<int> sizes;
   for (WORD i = 0; i < header->count; ++i) {
     EXPECT_EQ(entries[i].width, entries[i].height);
-    sizes.insert(entries[i].width);
+    // A width of 0 stands for 256, which a byte cannot hold.
+    sizes.insert(entries[i].width == 0 ? 256 : entries[i].width);
   }
-  EXPECT_EQ(sizes, (std::multiset<int>{16, 32, 48}));
+  EXPECT_EQ(sizes, (std::multiset<int>{16, 32, 48, 256}));
 
   // Each size loads as an icon of that size, not scaled from another.
-  for (const int size : {16, 32, 48}) {
+  for (const int size : {16, 32, 48, 256}) {
     SCOPED_TRACE(size);
     const auto icon = static_cast<HICON>(LoadImageW(
         exe.module(), MAKEINTRESOURCEW(1), IMAGE_ICON, size, size, 0));
@@ -195,7 +196,7 @@ TEST_F(SeringueExe, ProgramIconHoldsFortyEightThirtyTwoAndSixteenPixels) {
   }
 }
 
-TEST_F(SeringueExe, ManifestAsksForCommonControlsSixAndDpiAwareness) {
+TEST_F(SeringueExe, ManifestAsksForCommonControlsSixAndPerMonitorDpi) {
   const ExeResources exe(path_);
   const std::string_view manifest =
       exe.bytes(RT_MANIFEST, 1 /* CREATEPROCESS_MANIFEST_RESOURCE_ID */);
@@ -203,7 +204,9 @@ TEST_F(SeringueExe, ManifestAsksForCommonControlsSixAndDpiAwareness) {
   EXPECT_NE(manifest.find("Microsoft.Windows.Common-Controls"),
             std::string_view::npos);
   EXPECT_NE(manifest.find("version=\"6.0.0.0\""), std::string_view::npos);
-  EXPECT_NE(manifest.find(">true</dpiAware>"), std::string_view::npos);
+  EXPECT_NE(manifest.find(">true/pm</dpiAware>"), std::string_view::npos);
+  EXPECT_NE(manifest.find(">PerMonitorV2, PerMonitor</dpiAwareness>"),
+            std::string_view::npos);
 }
 
 // seringue.exe started as from Explorer, and its window found by its title.
