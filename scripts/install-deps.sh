@@ -18,7 +18,7 @@ test_packages=(
   dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0 python3-gi
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine64 wine32:i386 file
   weston qt6-wayland dpkg-dev lintian icoutils msitools zip
-  appstream-compose python3-yaml
+  appstream-compose python3-yaml wixl faketime locales
 )
 
 case "${1:-}" in
@@ -33,15 +33,24 @@ for package in "${wanted[@]}"; do
     missing+=("$package")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
-
-echo "Installing: ${missing[*]}"
 as_root=()
 [ "$(id -u)" -eq 0 ] || as_root=(sudo)
-# 32-bit Wine, which runs the 32-bit seringue.exe, is an i386 package.
-if [[ " ${missing[*]} " == *":i386 "* ]] &&
-  ! dpkg --print-foreign-architectures | grep -qx i386; then
-  "${as_root[@]}" dpkg --add-architecture i386
+
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  # 32-bit Wine, which runs the 32-bit seringue.exe, is an i386 package.
+  if [[ " ${missing[*]} " == *":i386 "* ]] &&
+    ! dpkg --print-foreign-architectures | grep -qx i386; then
+    "${as_root[@]}" dpkg --add-architecture i386
+  fi
+  "${as_root[@]}" apt-get update -q
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
 fi
-"${as_root[@]}" apt-get update -q
-"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
+
+# The tests run in the nurse's locale, French with a decimal comma: without
+# it, programs fall back to C without a word, and Wine cannot even name a
+# file with an accent.
+if [ "$1" = test ] && ! locale -a | grep -qx 'fr_FR.utf8'; then
+  "${as_root[@]}" sed -i 's/^# *\(fr_FR.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+  "${as_root[@]}" locale-gen
+fi

@@ -61,8 +61,10 @@ done
 DISPLAY=":$(cat "$scratch/display")"
 export DISPLAY
 
-# A new prefix: no Gecko or Mono install dialog, no Wine debug output.
-export WINEPREFIX="$scratch/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# A new prefix: no Gecko or Mono install dialog, no Wine debug output, and no
+# menu entries copied into the Linux desktop's menus for what the tests install.
+export WINEPREFIX="$scratch/prefix" WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 mkdir "$WINEPREFIX"
 wineboot -i
 wineserver -w

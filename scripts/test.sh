@@ -3,7 +3,10 @@
 #   1. the unit tests under AddressSanitizer and UndefinedBehaviorSanitizer;
 #   2. each fuzz target for about a minute from its seed corpus;
 #   3. the Windows programs, built with mingw-w64, tested under Wine;
-#   4. the program and all its tests, the window's included (last, so that
+#   4. the release (scripts/release.sh into dist/), each of its files
+#      installed or unpacked and started: the Debian package here, the
+#      Windows ones under Wine;
+#   5. the program and all its tests, the window's included (last, so that
 #      its ctest summary closes the run).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -23,10 +26,15 @@ ctest --preset fuzz -j 2
 grep -h -E "Testing: fuzz|^stat::number_of_executed_units" \
   build/fuzz/Testing/Temporary/LastTest.log || true
 
-if [ -x scripts/test-windows.sh ]; then
-  echo "== Windows programs under Wine"
-  scripts/test-windows.sh
-fi
+echo "== Windows programs under Wine"
+scripts/test-windows.sh
+
+echo "== Release files installed and started"
+scripts/release.sh dist
+cmake -S tests/package -B build/package-tests -DSERINGUE_DIST_DIR="$PWD/dist"
+ctest --test-dir build/package-tests -L debian --output-on-failure
+scripts/test-windows.sh \
+  ctest --test-dir build/package-tests -L windows --output-on-failure
 
 echo "== Program and tests"
 cmake --preset ci

@@ -1,0 +1,144 @@
+#!/usr/bin/env bash
+# Makes the Windows release files from the two cross-built programs:
+#   OUT_DIR/seringue-<version>-win64.zip   seringue-<version>-win64/ holding
+#   OUT_DIR/seringue-<version>-win32.zip   seringue.exe, LICENSE.txt and
+#                                          LISEZMOI.txt, to unpack and start
+#   OUT_DIR/seringue-<version>.msi         the 32-bit program, installed for
+#                                          every user, with a Start-menu entry
+#
+#   scripts/package-windows.sh OUT_DIR WIN64_BUILD_DIR WIN32_BUILD_DIR
+#
+# Each build folder is one made by the win64 or win32 preset (bin/seringue.exe
+# built). The same inputs give the same bytes: every file time inside is
+# SOURCE_DATE_EPOCH (default: the last commit's time) and files go in in a
+# fixed order. Needs the Debian packages zip, msitools, wixl, faketime and
+# python3.
+set -euo pipefail
+
+if [[ $# -ne 3 ]]; then
+  echo "usage: $0 OUT_DIR WIN64_BUILD_DIR WIN32_BUILD_DIR" >&2
+  exit 2
+fi
+out_dir=$(realpath -m "$1")
+win64_build=$(realpath -m "$2")
+win32_build=$(realpath -m "$3")
+source_dir=$(realpath "$(dirname "$0")/..")
+packaging_dir=$source_dir/packaging/windows
+
+# The version is the one the programs were built with: project()'s.
+version=$(sed -n '/^project(seringue/,/)/s/^ *VERSION \([0-9.]*\)$/\1/p' \
+  "$source_dir/CMakeLists.txt")
+if [[ ! $version =~ ^[0-9]+\.[0-9]+$ ]]; then
+  echo "no VERSION in project() of $source_dir/CMakeLists.txt" >&2
+  exit 1
+fi
+SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git -C "$source_dir" log -1 --format=%ct)}
+# zip writes local times: the same in every time zone only in one of them.
+export TZ=UTC SOURCE_DATE_EPOCH
+
+# A program built for the other machine would be packaged under the wrong
+# name: the arguments' order is easily swapped.
+check_machine() {  # exe, the machine its PE header must name (hex)
+  local machine
+  machine=$(python3 -c 'import struct, sys
+data = open(sys.argv[1], "rb").read(4096)
+header = struct.unpack_from("<I", data, 0x3C)[0]
+print("%04x" % struct.unpack_from("<H", data, header + 4)[0])' "$1")
+  if [[ $machine != "$2" ]]; then
+    echo "$1 is built for machine $machine, not $2" >&2
+    exit 1
+  fi
+}
+win64_exe=$win64_build/bin/seringue.exe
+win32_exe=$win32_build/bin/seringue.exe
+icon=$win32_build/src/shell/win32/seringue.ico
+for input in "$win64_exe" "$win32_exe" "$icon"; do
+  [[ -f $input ]] || { echo "missing $input" >&2; exit 1; }
+done
+check_machine "$win64_exe" 8664  # x86-64
+check_machine "$win32_exe" 014c  # i386
+
+staging=$(mktemp -d)
+trap 'rm -rf "$staging"' EXIT
+
+# Windows text: CRLF line ends, whatever the checkout's are.
+to_crlf() { sed -e 's/\r$//' -e 's/$/\r/' "$1"; }
+# Notepad reads a text without a byte-order mark in the ANSI code page on
+# older Windows: the mark makes the accents UTF-8 everywhere.
+to_windows_utf8() {
+  printf '\xef\xbb\xbf'
+  to_crlf "$1" | sed '1s/^\xef\xbb\xbf//'
+}
+# Same times and modes whatever the checkout's or the umask.
+fix_file_attributes() {  # paths
+  chmod 0644 "$@"
+  touch --no-dereference --date="@$SOURCE_DATE_EPOCH" "$@"
+}
+
+texts=$staging/texts
+mkdir "$texts"
+to_crlf "$source_dir/LICENSE" >"$texts/LICENSE.txt"
+to_windows_utf8 "$packaging_dir/LISEZMOI.txt" >"$texts/LISEZMOI.txt"
+
+mkdir -p "$out_dir"
+
+make_zip() {  # arch, exe
+  local folder=seringue-$version-$1
+  local zip_file=$out_dir/$folder.zip
+  mkdir "$staging/$folder"
+  cp "$2" "$staging/$folder/seringue.exe"
+  cp "$texts/LICENSE.txt" "$texts/LISEZMOI.txt" "$staging/$folder/"
+  fix_file_attributes "$staging/$folder"/*
+  rm -f "$zip_file"
+  # -X: no Unix owners or times beside the fixed DOS time; -D: no folder
+  # entries, whose times would be the staging folder's.
+  (cd "$staging" && zip -q -X -D "$zip_file" \
+    "$folder/seringue.exe" "$folder/LICENSE.txt" "$folder/LISEZMOI.txt")
+}
+make_zip win64 "$win64_exe"
+make_zip win32 "$win32_exe"
+
+# The product and package codes are made from the version and from the
+# inputs rather than drawn at random: a rebuild of the same version from the
+# same files is the same package.
+msi_sources=$staging/msi
+mkdir "$msi_sources"
+cp "$win32_exe" "$msi_sources/seringue.exe"
+cp "$texts/LICENSE.txt" "$msi_sources/LICENSE.txt"
+cp "$icon" "$msi_sources/seringue.ico"
+fix_file_attributes "$msi_sources"/*
+wxs=$packaging_dir/seringue.wxs
+upgrade_code=$(sed -n 's/.*UpgradeCode="\([0-9A-F-]*\)".*/\1/p' "$wxs")
+code_from() {  # text: a GUID of its own for it, under the upgrade code
+  python3 -c 'import sys, uuid
+print(str(uuid.uuid5(uuid.UUID(sys.argv[1]), sys.argv[2])).upper())' \
+    "$upgrade_code" "$1"
+}
+product_code=$(code_from "product $version")
+inputs_digest=$(cat "$wxs" "$msi_sources"/* | sha256sum | cut -d' ' -f1)
+package_code=$(code_from "package $version $inputs_digest")
+
+msi_file=$out_dir/seringue-$version.msi
+rm -f "$msi_file"
+# wixl dates the package with the clock, finds the files by names relative
+# to the folder it runs in.
+(cd "$msi_sources" &&
+  faketime -f "$(date -d "@$SOURCE_DATE_EPOCH" '+%Y-%m-%d %H:%M:%S')" \
+    wixl --arch x86 \
+    -D Version="$version" \
+    -D ProductCode="$product_code" \
+    -D ProgramFile=seringue.exe \
+    -D LicenceFile=LICENSE.txt \
+    -D IconFile=seringue.ico \
+    -o "$msi_file" "$wxs")
+property() {  # name: its value in the package's Property table
+  msiinfo export "$msi_file" Property | sed -n "s/^$1\t//p" | tr -d '\r'
+}
+# The summary's texts are read in its code page, 1252, and msibuild writes
+# the bytes it is given.
+subject=$(property ProductName | iconv -f UTF-8 -t CP1252)
+msibuild "$msi_file" -s "$subject" "$(property Manufacturer)" \
+  "Intel;$(property ProductLanguage)" "{$package_code}"
+
+ls -l "$out_dir/seringue-$version-win64.zip" \
+  "$out_dir/seringue-$version-win32.zip" "$msi_file"

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Makes release files into a folder of their own (dist/ unless given):
+#   seringue_<version>_<arch>.deb     the Debian package
+#   seringue-<version>-win64.zip      the 64-bit Windows program, to unpack
+#   seringue-<version>-win32.zip      the 32-bit one
+#   seringue-<version>.msi            the Windows Installer package
+#   SHA256SUMS                        the checksums of the four
+#
+#   scripts/release.sh [DIST_DIR]
+#
+# The same commit gives the same files: every date inside them is the last
+# commit's (SOURCE_DATE_EPOCH, unless already set).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+dist=${1:-dist}
+scripts/install-deps.sh test
+SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
+export SOURCE_DATE_EPOCH
+
+# Nothing from an earlier release may pass for part of this one.
+rm -rf "$dist"
+mkdir -p "$dist"
+
+scripts/package-debian.sh "$dist"
+
+for preset in win64 win32; do
+  cmake --preset "$preset"
+  cmake --build --preset "$preset" --target seringue_win32
+done
+scripts/package-windows.sh "$dist" build/win64 build/win32
+
+(cd "$dist" && find . -maxdepth 1 -type f ! -name SHA256SUMS -printf '%P\n' |
+  LC_ALL=C sort | xargs sha256sum >SHA256SUMS)
+echo "Release files in $dist/:"
+(cd "$dist" && ls -l && sha256sum --check --quiet SHA256SUMS)

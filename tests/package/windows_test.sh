@@ -1,0 +1,465 @@
+#!/usr/bin/env bash
+# The Windows release files as a hospital gets them, checked under Wine.
+#
+#   windows_test.sh zip-contents ZIP ARCH VERSION SOURCE_DIR
+#                                                       what the zip holds
+#   windows_test.sh zip-run ZIP                         unpacked and started
+#   windows_test.sh msi-contents MSI                    the package's tables
+#   windows_test.sh msi-install MSI WIN32_ZIP SOURCE_DIR VERSION
+#                                                       installed, started,
+#                                                       removed
+#   windows_test.sh msi-upgrade MSI VERSION             replaced by a later
+#                                                       version, not the
+#                                                       other way
+#
+# The Wine commands run in the set-up scripts/test-windows.sh makes (its own
+# WINEPREFIX and DISPLAY, Wine's services already running). Prints what is
+# wrong and exits 1 on the first failed check.
+set -euo pipefail
+
+readonly product_name="Aide à la seringue électrique"
+readonly publisher="The seringue developers"
+readonly window_title="seringue.example"
+# Fixed once for every version: a new one would install beside the old.
+readonly upgrade_code="{61EC62EB-AF79-4E32-BB36-F1F1BFD38E23}"
+inspect=$(dirname "$0")/windows_inspect.py
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+pass() { echo "ok: $*"; }
+
+expect_equal() {  # what, actual, expected
+  [[ $2 == "$3" ]] || fail "$1 is \"$2\", not \"$3\""
+  pass "$1 is \"$3\""
+}
+
+scratch=$(mktemp -d)
+cleanup_steps=()
+cleanup() {
+  local step
+  for step in "${cleanup_steps[@]}"; do eval "$step" || true; done
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+# --- Windows text -----------------------------------------------------------
+
+expect_crlf() {  # file: every line, the last one too, ends in CR LF
+  local lines crlf_lines
+  lines=$(tr -cd '\n' <"$1" | wc -c)
+  crlf_lines=$(grep -c $'\r$' "$1" || true)
+  [[ $lines -gt 0 && $lines -eq $crlf_lines && $(tail -c 1 "$1" | od -An -c) == *'\n' ]] ||
+    fail "$(basename "$1"): $crlf_lines of its $lines lines end in CR LF"
+  pass "$(basename "$1") has CR LF line ends"
+}
+
+expect_same_text() {  # packaged file, source file: same text but for CR LF
+  # and the byte-order mark
+  sed -e '1s/^\xef\xbb\xbf//' -e 's/\r$//' "$1" | cmp -s - "$2" ||
+    fail "$(basename "$1") is not the text of $2"
+  pass "$(basename "$1") holds the text of $(basename "$2")"
+}
+
+# --- The Wine set-up --------------------------------------------------------
+
+# Wine names files in the locale's character set: in a locale without UTF-8
+# the shortcut "Aide à la seringue électrique" cannot be made.
+expect_utf8_locale() {
+  [[ $(locale charmap 2>/dev/null) == UTF-8 ]] ||
+    fail "the locale ($(locale charmap 2>/dev/null)) is not a UTF-8 one;" \
+      "generate fr_FR.UTF-8 (package locales)"
+}
+
+# What a program could have left on the computer: every file and folder on
+# drive C: (a file with its size and time) and the machine's and the user's
+# software settings.
+snapshot() {  # name
+  (cd "$WINEPREFIX/drive_c" &&
+    find . \( -type d -printf 'd %p\n' \) -o -printf '%y %s %T@ %p\n' |
+    LC_ALL=C sort | without_installer_containers) >"$scratch/$1.files"
+  registry_export 'HKLM\Software' "$scratch/$1.hklm"
+  registry_export 'HKCU\Software' "$scratch/$1.hkcu"
+}
+
+# Windows Installer's own folder and keys, which Windows has from the start
+# and Wine makes at its first install and keeps after the last removal:
+# C:\windows\Installer and HKLM\Software\Classes\Installer with its Features,
+# Products and UpgradeCodes keys. Only the empty folder and keys are left out:
+# anything in them is still compared.
+ignore_installer_containers=no
+without_installer_containers() {
+  if [[ $ignore_installer_containers == yes ]]; then
+    grep -vxF -e 'd ./windows/Installer' \
+      -e '[HKEY_LOCAL_MACHINE\Software\Classes\Installer]' \
+      -e '[HKEY_LOCAL_MACHINE\Software\Classes\Installer\Features]' \
+      -e '[HKEY_LOCAL_MACHINE\Software\Classes\Installer\Products]' \
+      -e '[HKEY_LOCAL_MACHINE\Software\Classes\Installer\UpgradeCodes]' ||
+      true
+  else
+    cat
+  fi
+}
+
+registry_export() {  # key, file: the key as UTF-8 .reg text
+  wine reg export "$1" "$scratch/export.reg" /y >/dev/null 2>&1 ||
+    fail "wine reg export $1 failed"
+  iconv -f UTF-16 -t UTF-8 "$scratch/export.reg" | tr -d '\r' |
+    without_installer_containers | cat -s >"$2"
+}
+
+expect_unchanged_since() {  # snapshot name, what ran
+  local part
+  snapshot after
+  for part in files hklm hkcu; do
+    if ! diff -u "$scratch/$1.$part" "$scratch/after.$part" \
+      >"$scratch/changes"; then
+      head -n 40 "$scratch/changes" >&2
+      fail "$2 changed $(describe_part "$part")"
+    fi
+    pass "$2 left $(describe_part "$part") as it was"
+  done
+}
+
+describe_part() {
+  case $1 in
+    files) echo "the files on drive C:" ;;
+    hklm) echo "HKLM\\Software" ;;
+    hkcu) echo "HKCU\\Software" ;;
+  esac
+}
+
+# --- The program's window ---------------------------------------------------
+
+find_window() {  # the program's main window on the Wine desktop, if shown
+  # xdotool fails when it finds none.
+  xdotool search --onlyvisible --name "^${window_title//./\\.}\$" \
+    2>/dev/null | head -n 1 || true
+}
+
+# Starts COMMAND..., waits for the window, closes it with Alt+F4 as a nurse
+# would and expects the program to end with status 0.
+expect_window_shown_and_closed() {  # what, command...
+  local what=$1 program_pid window="" status=0
+  shift
+  "$@" >"$scratch/program.out" 2>&1 &
+  program_pid=$!
+  cleanup_steps+=("kill $program_pid 2>/dev/null")
+  for _ in $(seq 150); do
+    window=$(find_window)
+    [[ -n $window ]] && break
+    kill -0 "$program_pid" 2>/dev/null || break
+    sleep 0.2
+  done
+  [[ -n $window ]] ||
+    fail "$what showed no window \"$window_title\"; it wrote:" \
+      "$(cat "$scratch/program.out")"
+  pass "$what shows its window \"$window_title\""
+  # The keys go to the Wine desktop's active window: the program's, just
+  # opened, once Wine has made it active.
+  for _ in $(seq 10); do
+    xdotool key alt+F4
+    for _ in $(seq 10); do
+      kill -0 "$program_pid" 2>/dev/null || break 2
+      sleep 0.2
+    done
+  done
+  kill -0 "$program_pid" 2>/dev/null && fail "$what did not close on Alt+F4"
+  wait "$program_pid" || status=$?
+  expect_equal "$what's exit status once closed" "$status" 0
+  [[ -z $(find_window) ]] || fail "$what's window stayed open"
+}
+
+# --- The zips ---------------------------------------------------------------
+
+zip_contents() {  # zip, arch (win64 or win32), version, source dir
+  local zip=$1 arch=$2 folder=seringue-$3-$2 source_dir=$4 listing
+  listing=$(unzip -Z1 "$zip" | LC_ALL=C sort | tr '\n' ' ')
+  expect_equal "the zip's listing" "$listing" \
+    "$folder/LICENSE.txt $folder/LISEZMOI.txt $folder/seringue.exe "
+  unzip -q "$zip" -d "$scratch"
+  expect_crlf "$scratch/$folder/LICENSE.txt"
+  expect_crlf "$scratch/$folder/LISEZMOI.txt"
+  expect_same_text "$scratch/$folder/LICENSE.txt" "$source_dir/LICENSE"
+  expect_same_text "$scratch/$folder/LISEZMOI.txt" \
+    "$source_dir/packaging/windows/LISEZMOI.txt"
+  # Notepad takes a text without a byte-order mark for ANSI on older
+  # Windows, and shows the accents wrong.
+  expect_equal "LISEZMOI.txt's first bytes" \
+    "$(head -c 3 "$scratch/$folder/LISEZMOI.txt" | od -An -tx1 | tr -d ' ')" \
+    efbbbf
+  iconv -f UTF-8 -t UTF-16 "$scratch/$folder/LISEZMOI.txt" >/dev/null ||
+    fail "LISEZMOI.txt is not UTF-8"
+  expect_equal "seringue.exe's machine and subsystem" \
+    "$(python3 "$inspect" program "$scratch/$folder/seringue.exe" |
+      tr '\n' ' ')" "machine=$(machine_of "$arch") subsystem=windows "
+}
+
+machine_of() {  # arch
+  case $1 in
+    win64) echo x86-64 ;;
+    win32) echo i386 ;;
+    *) fail "unknown arch $1" ;;
+  esac
+}
+
+zip_run() {  # zip
+  local zip=$1 folder usb_key folder_before
+  folder=$(basename "$zip" .zip)
+  expect_utf8_locale
+  # The unpacked folder on a drive of its own, as on a USB key.
+  usb_key=$scratch/usb-key
+  mkdir "$usb_key"
+  unzip -q "$zip" -d "$usb_key"
+  [[ ! -e $WINEPREFIX/dosdevices/u: ]] || fail "drive U: is taken"
+  ln -s "$usb_key" "$WINEPREFIX/dosdevices/u:"
+  cleanup_steps+=("rm -f '$WINEPREFIX/dosdevices/u:'")
+  folder_before=$(folder_state "$usb_key")
+  snapshot before
+  expect_window_shown_and_closed "seringue.exe on drive U:" \
+    run_in "$usb_key/$folder" wine "U:\\$folder\\seringue.exe"
+  [[ $(folder_state "$usb_key") == "$folder_before" ]] ||
+    fail "the program changed its folder:" \
+      "$(diff <(echo "$folder_before") <(folder_state "$usb_key"))"
+  pass "the unpacked folder is byte for byte as unpacked"
+  expect_unchanged_since before "seringue.exe"
+}
+
+folder_state() {  # folder: every entry, each file with its checksum
+  (cd "$1" && find . -printf '%y %p\n' | LC_ALL=C sort &&
+    find . -type f -print0 | LC_ALL=C sort -z | xargs -0 sha256sum)
+}
+
+run_in() {  # folder, command...: as Explorer starts a program, in its folder
+  cd "$1" && shift && exec "$@"
+}
+
+# --- The Windows Installer package ------------------------------------------
+
+msi_property() {  # msi, name
+  msiinfo export "$1" Property | tr -d '\r' | sed -n "s/^$2\t//p"
+}
+
+msi_contents() {  # msi
+  local msi=$1 summary upgrade
+  expect_equal "ProductName" "$(msi_property "$msi" ProductName)" \
+    "$product_name"
+  expect_equal "Manufacturer" "$(msi_property "$msi" Manufacturer)" \
+    "$publisher"
+  expect_equal "UpgradeCode" "$(msi_property "$msi" UpgradeCode)" \
+    "$upgrade_code"
+  expect_equal "ALLUSERS" "$(msi_property "$msi" ALLUSERS)" 1
+  expect_equal "ProductLanguage" "$(msi_property "$msi" ProductLanguage)" 1036
+  expect_equal "ARPPRODUCTICON" "$(msi_property "$msi" ARPPRODUCTICON)" \
+    seringue.ico
+  summary=$(python3 "$inspect" summary "$msi")
+  expect_equal "the summary's code page" \
+    "$(sed -n 's/^codepage=//p' <<<"$summary")" 1252
+  expect_equal "the summary's subject" \
+    "$(sed -n 's/^subject=//p' <<<"$summary")" "$product_name"
+  expect_equal "the summary's template" \
+    "$(sed -n 's/^template=//p' <<<"$summary")" "Intel;1036"
+  # UTF-8 read as 1252 shows as Ã and another letter.
+  if grep -q 'Ã' <<<"$summary"; then
+    fail "the summary holds UTF-8 texts: $summary"
+  fi
+  pass "the summary's texts read right in code page 1252"
+  # A later version's package is let replace this one; this one refuses to
+  # replace a later one.
+  upgrade=$(msiinfo export "$msi" Upgrade | tr -d '\r' | tail -n +4 |
+    cut -f1,2,3 | LC_ALL=C sort | tr '\t\n' '| ')
+  expect_equal "the Upgrade table (code|from|to)" "$upgrade" \
+    "$upgrade_code||$(msi_property "$msi" ProductVersion) $upgrade_code|$(msi_property "$msi" ProductVersion)| "
+}
+
+msi_install() {  # msi, the 32-bit zip, source dir, the program's version
+  local msi=$1 zip=$2 source_dir=$3 version=$4 product_code program_dir shortcut
+  local uninstall_key status shortcut_target shortcut_folder
+  expect_utf8_locale
+  product_code=$(msi_property "$msi" ProductCode)
+  program_dir="$WINEPREFIX/drive_c/Program Files (x86)/seringue"
+  uninstall_key="HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$product_code"
+  keep_out_of_linux_menus
+  ignore_installer_containers=yes
+  snapshot before
+
+  status=0
+  wine msiexec /i "$msi" /qn >"$scratch/msiexec.out" 2>&1 || status=$?
+  expect_equal "msiexec /i's exit status" "$status" 0
+
+  expect_equal "the program folder's files" \
+    "$(cd "$program_dir" && find . -mindepth 1 -printf '%y %P\n' |
+      LC_ALL=C sort | tr '\n' ' ')" "f LICENSE.txt f seringue.exe "
+  unzip -q "$zip" -d "$scratch/zip"
+  cmp -s "$program_dir/seringue.exe" "$scratch"/zip/*/seringue.exe ||
+    fail "the installed seringue.exe is not the 32-bit zip's"
+  pass "the installed seringue.exe is the 32-bit program"
+  expect_crlf "$program_dir/LICENSE.txt"
+  expect_same_text "$program_dir/LICENSE.txt" "$source_dir/LICENSE"
+
+  shortcut=$(find_shortcut)
+  [[ -n $shortcut ]] || fail "no Start-menu shortcut \"$product_name\""
+  [[ $shortcut != *$'\n'* ]] || fail "two Start-menu shortcuts: $shortcut"
+  pass "the Start menu has the shortcut \"$product_name\""
+  expect_shortcut "$shortcut" "$product_code"
+
+  registry_export "$uninstall_key" "$scratch/uninstall"
+  expect_equal "the list of programs' name" \
+    "$(registry_value "$scratch/uninstall" DisplayName)" "$product_name"
+  expect_equal "the list of programs' version" \
+    "$(registry_value "$scratch/uninstall" DisplayVersion)" "$version"
+  expect_equal "the list of programs' publisher" \
+    "$(registry_value "$scratch/uninstall" Publisher)" "$publisher"
+
+  # Started as the shortcut says (`wine start` of a shortcut returns at
+  # once, without the program's status).
+  expect_window_shown_and_closed "seringue.exe from the Start menu" \
+    run_in "$(unix_path "$shortcut_folder")" wine "$shortcut_target"
+
+  status=0
+  wine msiexec /x "$msi" /qn >"$scratch/msiexec.out" 2>&1 || status=$?
+  expect_equal "msiexec /x's exit status" "$status" 0
+  [[ ! -e $program_dir ]] || fail "the program folder is still there"
+  pass "the program folder is gone"
+  [[ -z $(find_shortcut) ]] || fail "the shortcut is still there"
+  pass "the shortcut is gone"
+  if wine reg query "$uninstall_key" >/dev/null 2>&1; then
+    fail "the Uninstall key is still there"
+  fi
+  pass "the Uninstall key is gone"
+  expect_unchanged_since before "installing and removing the package"
+}
+
+# A later version's package, as the same sources would give it: its own
+# version, product code and package code, its Upgrade rows around its own
+# version.
+make_later_package() {  # msi, later version, later product code, output
+  local tables=$scratch/later-tables
+  mkdir -p "$tables"
+  printf '%s\n' \
+    $'UpgradeCode\tVersionMin\tVersionMax\tLanguage\tAttributes\tRemove\tActionProperty' \
+    $'s38\tS20\tS20\tS255\ti4\tS255\ts72' \
+    $'Upgrade\tUpgradeCode\tVersionMin\tVersionMax\tLanguage\tAttributes' \
+    "$upgrade_code"$'\t\t'"$2"$'\t\t1\t\tWIX_UPGRADE_DETECTED' \
+    "$upgrade_code"$'\t'"$2"$'\t\t\t2\t\tWIX_DOWNGRADE_DETECTED' \
+    >"$tables/Upgrade.idt"
+  cp "$1" "$4"
+  msibuild "$4" \
+    -q "UPDATE Property SET Value='$2' WHERE Property='ProductVersion'" \
+    -q "UPDATE Property SET Value='$3' WHERE Property='ProductCode'" \
+    -i "$tables/Upgrade.idt" \
+    -s "$(iconv -f UTF-8 -t CP1252 <<<"$product_name")" "$publisher" \
+    "Intel;1036" "{5E2B6C1D-7A4F-4B8E-9C3D-2F1A0E9D8C7B}" ||
+    fail "could not make the later package"
+}
+
+msi_upgrade() {  # msi, the program's version
+  local msi=$1 version=$2 later_version later_msi status
+  local later_code="{0F8E7D6C-5B4A-4392-8170-6F5E4D3C2B1A}"
+  local uninstall='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
+  local current_key later_key
+  expect_utf8_locale
+  later_version="$((${version%%.*} + 1)).00"
+  later_msi=$scratch/seringue-$later_version.msi
+  make_later_package "$msi" "$later_version" "$later_code" "$later_msi"
+  current_key="$uninstall\\$(msi_property "$msi" ProductCode)"
+  later_key="$uninstall\\$later_code"
+  keep_out_of_linux_menus
+  ignore_installer_containers=yes
+  snapshot before
+
+  status=0
+  wine msiexec /i "$msi" /qn >/dev/null 2>&1 || status=$?
+  expect_equal "msiexec /i $version's exit status" "$status" 0
+  status=0
+  wine msiexec /i "$later_msi" /qn >/dev/null 2>&1 || status=$?
+  expect_equal "msiexec /i $later_version's exit status" "$status" 0
+  registry_export "$later_key" "$scratch/uninstall"
+  expect_equal "the list of programs' version" \
+    "$(registry_value "$scratch/uninstall" DisplayVersion)" "$later_version"
+  if wine reg query "$current_key" >/dev/null 2>&1; then
+    fail "$version is still installed beside $later_version"
+  fi
+  pass "$later_version replaced $version"
+
+  status=0
+  wine msiexec /i "$msi" /qn >/dev/null 2>&1 || status=$?
+  [[ $status -ne 0 ]] || fail "$version installed over $later_version"
+  if wine reg query "$current_key" >/dev/null 2>&1 ||
+    ! wine reg query "$later_key" >/dev/null 2>&1; then
+    fail "$version replaced $later_version"
+  fi
+  pass "$version refuses to replace $later_version (status $status)"
+
+  status=0
+  wine msiexec /x "$later_msi" /qn >/dev/null 2>&1 || status=$?
+  expect_equal "msiexec /x $later_version's exit status" "$status" 0
+  expect_unchanged_since before "upgrading and removing the package"
+}
+
+# Wine copies each new shortcut into the Linux user's menus and icons,
+# outside the Wine prefix, from whichever Wine process makes it (the
+# installer's service, started before this test): turned off in the prefix.
+keep_out_of_linux_menus() {
+  local overrides='HKCU\Software\Wine\DllOverrides'
+  wine reg add "$overrides" /v winemenubuilder.exe /d "" /f >/dev/null 2>&1 ||
+    fail "could not turn winemenubuilder off"
+  cleanup_steps+=("wine reg delete '$overrides' /v winemenubuilder.exe /f >/dev/null 2>&1")
+}
+
+# The Start-menu entry, in the all users' Programs folder where Windows puts
+# a per-machine package's, or in the user's, where Wine puts it.
+find_shortcut() {
+  local name="$product_name.lnk" shortcut
+  for shortcut in \
+    "$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/$name" \
+    "$WINEPREFIX"/drive_c/users/*/AppData/Roaming/Microsoft/Windows/Start\ Menu/Programs/"$name"; do
+    if [[ -f $shortcut ]]; then echo "$shortcut"; fi
+  done
+}
+
+expect_shortcut() {  # lnk, product code; sets shortcut_target and _folder
+  local fields icon
+  fields=$(python3 "$inspect" shortcut "$1")
+  shortcut_target=$(sed -n 's/^target=//p' <<<"$fields")
+  shortcut_folder=$(sed -n 's/^working_dir=//p' <<<"$fields")
+  expect_equal "the shortcut's target" "$shortcut_target" \
+    'C:\Program Files (x86)\seringue\seringue.exe'
+  expect_equal "the shortcut's folder" "$shortcut_folder" \
+    "C:\\Program Files (x86)\\seringue\\"
+  icon=$(sed -n 's/^icon=//p' <<<"$fields")
+  expect_equal "the shortcut's icon" "$icon" \
+    "C:\\windows\\Installer\\$2\\seringue.ico"
+  [[ $(file -b "$(unix_path "$icon")") == "MS Windows icon resource"* ]] ||
+    fail "the shortcut's icon $icon is no icon"
+  pass "the shortcut's icon is an icon file"
+  # ARPPRODUCTICON: the same icon for the list of programs.
+  registry_export 'HKLM\Software\Classes\Installer\Products' "$scratch/products"
+  grep -qxF "\"ProductIcon\"=\"${icon//\\/\\\\}\"" "$scratch/products" ||
+    fail "the product's icon is not $icon"
+  pass "the product's icon is $icon"
+}
+
+unix_path() {  # a C:\ path
+  local path=${1#C:\\}
+  echo "$WINEPREFIX/drive_c/${path//\\//}"
+}
+
+registry_value() {  # .reg text, name: the string value
+  sed -n "s/^\"$2\"=\"\\(.*\\)\"$/\\1/p" "$1"
+}
+
+usage() {
+  sed -n '2,13s/^# \{0,1\}//p' "$0" >&2
+  exit 2
+}
+
+case ${1:-}:$# in
+  zip-contents:5) zip_contents "$2" "$3" "$4" "$5" ;;
+  zip-run:2) zip_run "$2" ;;
+  msi-contents:2) msi_contents "$2" ;;
+  msi-install:5) msi_install "$2" "$3" "$4" "$5" ;;
+  msi-upgrade:3) msi_upgrade "$2" "$3" ;;
+  *) usage ;;
+esac
