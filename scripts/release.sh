@@ -30,7 +30,11 @@ for preset in win64 win32; do
 done
 scripts/package-windows.sh "$dist" build/win64 build/win32
 
-(cd "$dist" && find . -maxdepth 1 -type f ! -name SHA256SUMS -printf '%P\n' |
-  LC_ALL=C sort | xargs sha256sum >SHA256SUMS)
-echo "Release files in $dist/:"
-(cd "$dist" && ls -l && sha256sum --check --quiet SHA256SUMS)
+(
+  cd "$dist"
+  mapfile -t files < <(find . -maxdepth 1 -type f -printf '%P\n' | LC_ALL=C sort)
+  sha256sum "${files[@]}" >SHA256SUMS
+  echo "Release files in $dist/:"
+  ls -l
+  sha256sum --check --quiet SHA256SUMS
+)
