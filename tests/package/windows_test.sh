@@ -106,7 +106,16 @@ registry_export() {  # key, file: the key as UTF-8 .reg text
   wine reg export "$1" "$scratch/export.reg" /y >/dev/null 2>&1 ||
     fail "wine reg export $1 failed"
   iconv -f UTF-16 -t UTF-8 "$scratch/export.reg" | tr -d '\r' |
-    without_installer_containers | cat -s >"$2"
+    without_installer_containers | without_wine_metrics_cache | cat -s >"$2"
+}
+
+# Wine's user32 keeps its own copy of the system colours and window metrics
+# under a volatile key of its own, made the first time any program in the
+# prefix draws a window: Wine's bookkeeping, which Windows has no counterpart
+# of, and nothing the program asked for. Every other key is compared.
+without_wine_metrics_cache() {
+  awk '/^\[/ { skip = index($0, "[HKEY_CURRENT_USER\\Software\\Wine\\Temporary System Parameters") == 1 }
+       !skip'
 }
 
 expect_unchanged_since() {  # snapshot name, what ran
