@@ -22,31 +22,14 @@ version=$(sed -n 's/^  VERSION \([0-9.]*\)$/\1/p' "$root/CMakeLists.txt")
 png=$(realpath -m "${2:-$root/data/screenshots/seringue-$version.png}")
 
 scratch=$(mktemp -d)
-pids=()
-# The program first, then its X server.
-cleanup() {
-  local i
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-    kill "${pids[i]}" 2>/dev/null || true
-    wait "${pids[i]}" 2>/dev/null || true
-  done
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-
-# A server of our own; -displayfd tells which display number it took.
-mkfifo "$scratch/display"
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp \
-  3>"$scratch/display" 2>"$scratch/xvfb.log" &
-pids+=("$!")
-read -r -t 20 display_number <"$scratch/display"
-export DISPLAY=":$display_number"
+# shellcheck source=scripts/xvfb-session.sh
+source "$root/scripts/xvfb-session.sh"
+start_xvfb 800x600 "$scratch"
 
 # The same French desktop for every run: nothing from the caller's settings.
-env -i PATH="$PATH" DISPLAY="$DISPLAY" HOME="$scratch" \
+start_background env -i PATH="$PATH" DISPLAY="$DISPLAY" HOME="$scratch" \
   XDG_RUNTIME_DIR="$scratch" LANG=fr_FR.UTF-8 LC_ALL=fr_FR.UTF-8 \
-  QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=2 "$program" 2>"$scratch/seringue.log" &
-pids+=("$!")
+  QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=2 "$program" 2>"$scratch/seringue.log"
 
 if ! window=$(timeout 20 xdotool search --sync --onlyvisible --limit 1 \
   --name seringue.example); then

@@ -9,27 +9,12 @@ set -euo pipefail
 program=$1
 desktop_entry=$2
 scratch=$(mktemp -d)
-pids=()
-# The program first, then its X server.
-cleanup() {
-  local i
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-    kill "${pids[i]}" 2>/dev/null || true
-    wait "${pids[i]}" 2>/dev/null || true
-  done
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
+# shellcheck source=scripts/xvfb-session.sh
+source "$(dirname "$0")/../../scripts/xvfb-session.sh"
+start_xvfb 640x480 "$scratch"
 
-mkfifo "$scratch/display"
-Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp \
-  3>"$scratch/display" 2>/dev/null &
-pids+=("$!")
-read -r -t 20 display_number <"$scratch/display"
-export DISPLAY=":$display_number"
-
-HOME="$scratch" XDG_RUNTIME_DIR="$scratch" QT_QPA_PLATFORM=xcb "$program" &
-pids+=("$!")
+start_background env HOME="$scratch" XDG_RUNTIME_DIR="$scratch" \
+  QT_QPA_PLATFORM=xcb "$program"
 if ! window=$(timeout 20 xdotool search --sync --onlyvisible --limit 1 \
   --name seringue.example); then
   echo "$program did not open its window" >&2
