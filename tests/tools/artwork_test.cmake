@@ -28,14 +28,7 @@ endif()
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 
-# Passes when the condition after WHAT, as if() reads it, holds.
-function(check what)
-  if(${ARGN})
-    message(STATUS "ok: ${what}")
-  else()
-    message(SEND_ERROR "FAILED: ${what}")
-  endif()
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/check.cmake)
 
 # The COUNT bytes at OFFSET of FILE as an unsigned number, stored little
 # endian (LITTLE) or big endian (BIG).

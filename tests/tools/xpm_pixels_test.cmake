@@ -8,14 +8,7 @@
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 
-# Passes when the condition after WHAT, as if() reads it, holds.
-function(check what)
-  if(${ARGN})
-    message(STATUS "ok: ${what}")
-  else()
-    message(SEND_ERROR "FAILED: ${what}")
-  endif()
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/check.cmake)
 
 # An XPM of WIDTH x HEIGHT with "r" orange, "g" teal, "b" navy, " " None.
 # The colours are asymmetric, so that a swapped or lost channel shows.
