@@ -1,8 +1,8 @@
 #include "runtime/number_reading.h"
 
-#include <algorithm>
-#include <charconv>
-#include <cstdint>
+#include <fast_float/fast_float.h>
+
+#include <cmath>
 #include <string>
 #include <system_error>
 
@@ -10,10 +10,6 @@
 
 namespace seringue::runtime {
 namespace {
-
-// Far beyond any exponent a double can take, yet far from int64 overflow when
-// a megabyte of digits is added to it.
-constexpr std::int64_t kExponentCap = 1'000'000'000'000;
 
 bool is_space_like(char32_t c) noexcept {
   return c == U' ' || c == U'\u00A0' || c == U'\u202F';
@@ -35,8 +31,8 @@ GroupingClass grouping_class_of(char32_t grouping) noexcept {
 
 bool is_digit(char32_t c) noexcept { return c >= U'0' && c <= U'9'; }
 
-// Walks the text once, writing the number in the one form std::from_chars
-// reads whatever the process locale: [-]digits[.digits][e[-]digits].
+// Walks the text once, writing the number in the one form fast_float reads,
+// which no locale changes: [-]digits[.digits][e[-]digits].
 class Scanner {
  public:
   Scanner(std::string_view text, Separators separators)
@@ -67,17 +63,6 @@ class Scanner {
   }
 
   [[nodiscard]] const std::string& normalised() const { return normalised_; }
-  [[nodiscard]] bool negative() const { return negative_; }
-
-  // The power of ten just above the value's leading digit; decides whether a
-  // value out of the double range is too large or too small.
-  [[nodiscard]] std::int64_t magnitude() const {
-    const std::int64_t exponent = exponent_negative_ ? -exponent_ : exponent_;
-    if (significant_integer_digits_ > 0) {
-      return exponent + significant_integer_digits_;
-    }
-    return exponent - fraction_leading_zeros_;
-  }
 
  private:
   char32_t current() const noexcept { return current_.value; }
@@ -105,17 +90,14 @@ class Scanner {
 
   void scan_sign() {
     if (current() == U'+' || current() == U'-') {
-      negative_ = current() == U'-';
-      if (negative_) normalised_.push_back('-');
+      if (current() == U'-') normalised_.push_back('-');
       advance();
     }
   }
 
-  void push_integer_digit(char32_t c) {
-    if (c != U'0' || significant_integer_digits_ > 0) {
-      ++significant_integer_digits_;
-    }
-    normalised_.push_back(static_cast<char>(c));
+  void take_digit() {
+    normalised_.push_back(static_cast<char>(current()));
+    advance();
   }
 
   // A grouping separator counts only when exactly three digits follow it; a
@@ -139,18 +121,14 @@ class Scanner {
     const bool leading_zero = current() == U'0';
     std::size_t digits = 0;
     while (is_digit(current())) {
-      push_integer_digit(current());
-      advance();
+      take_digit();
       ++digits;
     }
     if (digits == 0 || digits > 3 || leading_zero) return digits;
     while (is_grouping(current()) && current() != separators_.decimal &&
            group_follows()) {
       advance();
-      for (int i = 0; i < 3; ++i) {
-        push_integer_digit(current());
-        advance();
-      }
+      for (int i = 0; i < 3; ++i) take_digit();
       digits += 3;
     }
     return digits;
@@ -158,13 +136,9 @@ class Scanner {
 
   std::size_t scan_fraction() {
     std::size_t digits = 0;
-    bool seen_non_zero = false;
     normalised_.push_back('.');
     while (is_digit(current())) {
-      seen_non_zero = seen_non_zero || current() != U'0';
-      if (!seen_non_zero) ++fraction_leading_zeros_;
-      normalised_.push_back(static_cast<char>(current()));
-      advance();
+      take_digit();
       ++digits;
     }
     if (digits == 0) normalised_.pop_back();
@@ -174,17 +148,11 @@ class Scanner {
   bool scan_exponent() {
     normalised_.push_back('e');
     if (current() == U'+' || current() == U'-') {
-      exponent_negative_ = current() == U'-';
-      if (exponent_negative_) normalised_.push_back('-');
+      if (current() == U'-') normalised_.push_back('-');
       advance();
     }
     if (!is_digit(current())) return false;
-    while (is_digit(current())) {
-      const std::int64_t digit = static_cast<std::int64_t>(current() - U'0');
-      exponent_ = std::min(exponent_ * 10 + digit, kExponentCap);
-      normalised_.push_back(static_cast<char>(current()));
-      advance();
-    }
+    while (is_digit(current())) take_digit();
     return true;
   }
 
@@ -194,11 +162,6 @@ class Scanner {
   std::size_t position_ = 0;
   CodePoint current_;
   std::string normalised_;
-  bool negative_ = false;
-  std::int64_t significant_integer_digits_ = 0;
-  std::int64_t fraction_leading_zeros_ = 0;
-  std::int64_t exponent_ = 0;
-  bool exponent_negative_ = false;
 };
 
 }  // namespace
@@ -210,15 +173,14 @@ NumberReading read_locale_number(std::string_view text,
 
   const std::string& normalised = scanner.normalised();
   double value = 0.0;
-  const auto [end, status] = std::from_chars(
+  const auto [end, status] = fast_float::from_chars(
       normalised.data(), normalised.data() + normalised.size(), value);
-  if (status == std::errc::result_out_of_range) {
-    if (scanner.magnitude() > 0) return {0.0, ErrorKind::Overflow};
-    return {scanner.negative() ? -0.0 : 0.0, std::nullopt};
-  }
   if (status != std::errc{} || end != normalised.data() + normalised.size()) {
     return {0.0, ErrorKind::TypeMismatch};
   }
+  // Rounded exactly, a number beyond the largest double comes back infinite
+  // and one too close to zero as a zero of its sign, neither flagged.
+  if (std::isinf(value)) return {0.0, ErrorKind::Overflow};
   return {value, std::nullopt};
 }
 

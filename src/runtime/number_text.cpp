@@ -1,7 +1,13 @@
 #include "runtime/number_text.h"
 
+// GCC 12 for 32-bit x86, at -O3, sees an out-of-bounds write in {fmt}'s
+// integer formatting that no input reaches.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#include <fmt/compile.h>
+#pragma GCC diagnostic pop
+
 #include <cfloat>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
@@ -17,9 +23,9 @@ struct Decimal {
   int exponent = 0;
 };
 
-// Reads a number as std::to_chars writes a positive double, in fixed
-// ("0.0001", "12.5") or scientific ("1.5e+20") form, keeping the significant
-// digits without leading or trailing zeros.
+// Reads a number as {fmt} writes a positive double, in fixed ("0.0001",
+// "12.5") or scientific ("1.5e+20", "9.99999999999997e-311") form, keeping the
+// significant digits without leading or trailing zeros.
 Decimal parse_chars(const char* first, const char* last) noexcept {
   Decimal decimal;
   int count = 0;
@@ -96,10 +102,10 @@ Decimal to_decimal(double magnitude, const char* shortest,
   Decimal decimal = parse_chars(shortest, shortest_end);
   if (magnitude < DBL_MIN || on_midpoint(decimal)) {
     std::array<char, 40> buffer;
-    const auto rounded =
-        std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude,
-                      std::chars_format::scientific, kSignificantDigits - 1);
-    decimal = parse_chars(buffer.data(), rounded.ptr);
+    const char* const rounded =
+        fmt::format_to(buffer.data(), FMT_COMPILE("{:.{}e}"), magnitude,
+                       kSignificantDigits - 1);
+    decimal = parse_chars(buffer.data(), rounded);
   } else if (decimal.count > kSignificantDigits) {
     round_to_significant_digits(decimal);
   }
@@ -140,9 +146,9 @@ void append_exponential(NumberText& text, const Decimal& decimal) noexcept {
   text.append(static_cast<char>('0' + exponent % 10));
 }
 
-// Most result numbers (2, 40, 12.5, 0.5) come out of std::to_chars already in
-// their final form: plain notation, no trailing zeros, a digit before the
-// point. That holds whenever the shortest form has no exponent and at most 15
+// Most result numbers (2, 40, 12.5, 0.5) come out of {fmt} already in their
+// final form: plain notation, no trailing zeros, a digit before the point.
+// That holds whenever the shortest form has no exponent and at most 15
 // digits, which also keeps integers below 1E15.
 bool is_final_plain(const char* first, const char* last) noexcept {
   int digits = 0;
@@ -160,12 +166,12 @@ bool is_final_plain(const char* first, const char* last) noexcept {
 // otherwise reads its digits back and writes the rounded form over it.
 void append_magnitude(NumberText& text, double magnitude) noexcept {
   char* const first = text.end();
-  const auto shortest = std::to_chars(first, text.capacity_end(), magnitude);
-  if (is_final_plain(first, shortest.ptr)) {
-    text.grow_to(shortest.ptr);
+  char* const shortest = fmt::format_to(first, FMT_COMPILE("{}"), magnitude);
+  if (is_final_plain(first, shortest)) {
+    text.grow_to(shortest);
     return;
   }
-  const Decimal decimal = to_decimal(magnitude, first, shortest.ptr);
+  const Decimal decimal = to_decimal(magnitude, first, shortest);
   if (decimal.exponent >= -4 && decimal.exponent < 15) {
     append_plain(text, decimal);
   } else {

@@ -31,18 +31,15 @@ class NumberText {
     for (char c : text) append(c);
   }
 
-  // Room for std::to_chars to write the shortest form of a double in place.
+  // Room for the shortest form of a double to be written in place.
   [[nodiscard]] char* end() noexcept { return chars_.data() + size_; }
-  [[nodiscard]] char* capacity_end() noexcept {
-    return chars_.data() + chars_.size();
-  }
   void grow_to(char* new_end) noexcept {
     size_ = static_cast<std::size_t>(new_end - chars_.data());
   }
 
  private:
-  // A sign and the longest shortest form of a double (24 characters), with
-  // room to spare: std::to_chars takes a slower path in a tight buffer.
+  // A sign and the longest shortest form of a double (24 characters), which
+  // {fmt} writes with no bound, with room to spare.
   std::array<char, 48> chars_{};
   std::size_t size_ = 0;
 };

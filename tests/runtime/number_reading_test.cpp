@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -69,6 +71,8 @@ void expect_reading(std::string_view text, Separators separators,
     ASSERT_TRUE(reading.ok())
         << '"' << text << "\" gave error " << error_number(*reading.error);
     EXPECT_EQ(reading.value, *expected.value) << '"' << text << '"';
+    EXPECT_EQ(std::signbit(reading.value), std::signbit(*expected.value))
+        << '"' << text << "\" read as " << reading.value;
   } else {
     ASSERT_FALSE(reading.ok()) << '"' << text << "\" read as " << reading.value;
     EXPECT_EQ(*reading.error, *expected.error) << '"' << text << '"';
@@ -118,11 +122,25 @@ const PatternCase kNumbers[] = {
     {"TwoGroups", "12G345G678", reads(12345678.0)},
     {"GroupsAndFraction", "-1G000D25", reads(-1000.25)},
     {"OneTenth", "0D1", reads(0.1)},
+    {"MinusZero", "-0", reads(-0.0)},
+    {"MinusZeroFraction", "-0D000", reads(-0.0)},
     {"TieRoundsToEven", "9007199254740993", reads(9007199254740992.0)},
+    {"JustAboveTieRoundsUp", "9007199254740993D000000000000000000000000001",
+     reads(9007199254740994.0)},
+    {"JustBelowTieRoundsDown", "9007199254740992D999999999999999999999999999",
+     reads(9007199254740992.0)},
+    {"HardNearSmallestNormal", "2D2250738585072011E-308",
+     reads(2.2250738585072011e-308)},
+    {"SeventeenDigitsOnTheRightDouble", "0D30000000000000004",
+     reads(0.30000000000000004)},
     {"LargestDouble", "1D7976931348623157E308", reads(DBL_MAX)},
     {"SmallestSubnormal", "4D9406564584124654E-324",
      reads(4.9406564584124654e-324)},
+    {"AboveHalfSmallestSubnormalRoundsUp", "2D4703282292062328E-324",
+     reads(4.9406564584124654e-324)},
+    {"BelowHalfSmallestSubnormalIsZero", "2D4703282292062327E-324", reads(0.0)},
     {"TooSmallIsZero", "1E-400", reads(0.0)},
+    {"MinusTooSmallIsMinusZero", "-1E-400", reads(-0.0)},
     {"ZeroWithHugeExponent", "0E999999999999999999", reads(0.0)},
 };
 
@@ -141,6 +159,9 @@ const PatternCase kNonNumbers[] = {
     {"Inf", "inf", refused()},
     {"Infinity", "-infinity", refused()},
     {"NaN", "nan", refused()},
+    {"InfWithSign", "+inf", refused()},
+    {"NaNWithPayload", "nan(1)", refused()},
+    {"InfAfterDigits", "1inf", refused()},
     {"Hexadecimal", "0x10", refused()},
     {"LoneSeparator", "D", refused()},
     {"LonePlus", "+", refused()},
@@ -373,6 +394,44 @@ TEST(NumberReading, ReadsBackEveryFifteenDigitNumberAsWritten) {
     const NumberReading reading = read_locale_number(text.view(), kEnglish);
     ASSERT_TRUE(reading.ok()) << text.view();
     ASSERT_EQ(reading.value, value) << text.view();
+  }
+}
+
+// Against an independent reading, the C library's strtod in the "C" locale,
+// over texts of every length and magnitude: short and long digit strings
+// (rounding exactly needs every digit past the seventeenth), exponents from
+// far below the subnormals to beyond the largest double. Equal values bit for
+// bit, the sign of zero included; strtod's infinity is an overflow.
+TEST(NumberReading, ReadsEveryDigitTextAsStrtodDoes) {
+  std::uint64_t state = 0x6A09E667F3BCC909ULL;
+  const auto next = [&state] {
+    state ^= state << 13, state ^= state >> 7, state ^= state << 17;
+    return state;
+  };
+  const auto digits = [&](std::uint64_t count) {
+    std::string text;
+    for (std::uint64_t i = 0; i < count; ++i) {
+      text.push_back(static_cast<char>('0' + next() % 10));
+    }
+    return text;
+  };
+  for (int i = 0; i < 100000; ++i) {
+    const bool many = next() % 8 == 0;
+    std::string text = next() % 2 ? "-" : "";
+    text += digits(1 + next() % (many ? 400 : 20));
+    if (next() % 2) text += "." + digits(next() % (many ? 400 : 20));
+    text += "e" + std::to_string(static_cast<int>(next() % 800) - 400);
+
+    const double expected = std::strtod(text.c_str(), nullptr);
+    const NumberReading reading = read_locale_number(text, kEnglish);
+    if (std::isinf(expected)) {
+      ASSERT_EQ(reading.error, ErrorKind::Overflow) << text;
+      continue;
+    }
+    ASSERT_TRUE(reading.ok()) << text;
+    ASSERT_EQ(std::bit_cast<std::uint64_t>(reading.value),
+              std::bit_cast<std::uint64_t>(expected))
+        << text << " read as " << reading.value << ", not " << expected;
   }
 }
 
