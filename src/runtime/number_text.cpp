@@ -9,6 +9,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 namespace seringue::runtime {
@@ -146,10 +147,10 @@ void append_exponential(NumberText& text, const Decimal& decimal) noexcept {
   text.append(static_cast<char>('0' + exponent % 10));
 }
 
-// Most result numbers (2, 40, 12.5, 0.5) come out of {fmt} already in their
+// Most other result numbers (12.5, 0.5) come out of {fmt} already in their
 // final form: plain notation, no trailing zeros, a digit before the point.
 // That holds whenever the shortest form has no exponent and at most 15
-// digits, which also keeps integers below 1E15.
+// digits.
 bool is_final_plain(const char* first, const char* last) noexcept {
   int digits = 0;
   bool leading = true;
@@ -162,10 +163,22 @@ bool is_final_plain(const char* first, const char* last) noexcept {
   return digits <= kSignificantDigits;
 }
 
+// Whole numbers below 1E15, the commonest results (2, 40, 500), are exact in
+// a double and shown as their digits, which integer formatting writes faster
+// than any shortest-form search.
+bool is_small_whole(double magnitude) noexcept {
+  return magnitude < 1e15 && std::trunc(magnitude) == magnitude;
+}
+
 // Writes the shortest form in place, and keeps it where it is final;
 // otherwise reads its digits back and writes the rounded form over it.
 void append_magnitude(NumberText& text, double magnitude) noexcept {
   char* const first = text.end();
+  if (is_small_whole(magnitude)) {
+    text.grow_to(fmt::format_to(first, FMT_COMPILE("{}"),
+                                static_cast<std::uint64_t>(magnitude)));
+    return;
+  }
   char* const shortest = fmt::format_to(first, FMT_COMPILE("{}"), magnitude);
   if (is_final_plain(first, shortest)) {
     text.grow_to(shortest);
