@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cfloat>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -388,8 +386,7 @@ TEST(NumberReading, ReadsBackEveryFifteenDigitNumberAsWritten) {
     const std::string decimal =
         std::to_string(static_cast<long long>(mantissa)) + "e" +
         std::to_string(exponent);
-    double value = 0.0;
-    std::from_chars(decimal.data(), decimal.data() + decimal.size(), value);
+    const double value = std::strtod(decimal.c_str(), nullptr);
     const NumberText text = sign_padded_text(value);
     const NumberReading reading = read_locale_number(text.view(), kEnglish);
     ASSERT_TRUE(reading.ok()) << text.view();
@@ -419,8 +416,12 @@ TEST(NumberReading, ReadsEveryDigitTextAsStrtodDoes) {
     const bool many = next() % 8 == 0;
     std::string text = next() % 2 ? "-" : "";
     text += digits(1 + next() % (many ? 400 : 20));
-    if (next() % 2) text += "." + digits(next() % (many ? 400 : 20));
-    text += "e" + std::to_string(static_cast<int>(next() % 800) - 400);
+    if (next() % 2) {
+      text += '.';
+      text += digits(next() % (many ? 400 : 20));
+    }
+    text += 'e';
+    text += std::to_string(static_cast<int>(next() % 800) - 400);
 
     const double expected = std::strtod(text.c_str(), nullptr);
     const NumberReading reading = read_locale_number(text, kEnglish);
@@ -429,9 +430,8 @@ TEST(NumberReading, ReadsEveryDigitTextAsStrtodDoes) {
       continue;
     }
     ASSERT_TRUE(reading.ok()) << text;
-    ASSERT_EQ(std::bit_cast<std::uint64_t>(reading.value),
-              std::bit_cast<std::uint64_t>(expected))
-        << text << " read as " << reading.value << ", not " << expected;
+    ASSERT_EQ(reading.value, expected) << text;
+    ASSERT_EQ(std::signbit(reading.value), std::signbit(expected)) << text;
   }
 }
 

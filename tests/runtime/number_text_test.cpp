@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <bit>
 #include <cfloat>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -80,6 +80,13 @@ const TextCase kTexts[] = {
     {"NaN", std::numeric_limits<double>::quiet_NaN(), " NaN"},
 };
 
+// The double a 64-bit pattern stands for: NaNs and infinities among them.
+double double_from_bits(std::uint64_t bits) {
+  double value = 0.0;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
+
 class MessageNumber : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(MessageNumber, IsWrittenInTheMessagesForm) {
@@ -91,10 +98,10 @@ INSTANTIATE_TEST_SUITE_P(SignPaddedText, MessageNumber,
                            return std::string(row.param.name);
                          });
 
-// Against an independent rounding: std::to_chars at a fixed precision of 15
-// digits, over doubles of every magnitude drawn from random bit patterns.
-// Equal 15-digit decimals read as equal doubles, so reading both texts back
-// compares the digits and the exponent at once.
+// Against an independent rounding: the C library's printf at a fixed
+// precision of 15 digits, over doubles of every magnitude drawn from random
+// bit patterns. Equal 15-digit decimals read as equal doubles, so reading both
+// texts back compares the digits and the exponent at once.
 TEST(SignPaddedText, RoundsEveryDoubleToFifteenDigits) {
   std::uint64_t state = 0x9E3779B97F4A7C15ULL;
   const auto next = [&state] {
@@ -102,20 +109,17 @@ TEST(SignPaddedText, RoundsEveryDoubleToFifteenDigits) {
     return state;
   };
   const auto read = [](std::string_view text) {
-    double value = 0.0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
-    return value;
+    return std::strtod(std::string(text).c_str(), nullptr);
   };
   for (int i = 0; i < 200000; ++i) {
-    const double value = std::bit_cast<double>(next());
+    const double value = double_from_bits(next());
     if (!std::isfinite(value)) continue;
     std::array<char, 40> reference{};
-    const auto written =
-        std::to_chars(reference.data(), reference.data() + reference.size(),
-                      std::fabs(value), std::chars_format::scientific, 14);
+    std::snprintf(reference.data(), reference.size(), "%.14e",
+                  std::fabs(value));
     const NumberText text = sign_padded_text(value);
     const std::string_view shown = text.view().substr(1);
-    ASSERT_EQ(read(shown), read({reference.data(), written.ptr}))
+    ASSERT_EQ(read(shown), read(reference.data()))
         << shown << " for " << reference.data();
   }
 }
@@ -141,7 +145,7 @@ TEST(SignPaddedText, WritesEveryDoubleAsPrintfDoes) {
   };
   for (int i = 0; i < 200000; ++i) {
     const std::uint64_t bits = next();
-    const double value = std::bit_cast<double>(bits);
+    const double value = double_from_bits(bits);
     if (std::isfinite(value) && value != 0.0) check(value);
     const double integer = static_cast<double>(bits >> (bits % 64));
     if (integer != 0.0) check(integer);
