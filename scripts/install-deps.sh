@@ -9,6 +9,7 @@ run_packages=(
   cmake ninja-build g++ pkg-config python3
   qt6-base-dev qt6-base-dev-tools libgl-dev libgtest-dev
   fonts-liberation imagemagick librsvg2-bin qt6-translations-l10n
+  libfast-float-dev libfmt-dev
 )
 test_packages=(
   "${run_packages[@]}"
