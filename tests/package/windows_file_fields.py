@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Reads what the Windows release tests check inside binary Windows files.
 
-  windows_inspect.py summary MSI   the package's summary information
-  windows_inspect.py shortcut LNK  a shortcut's target, folder and icon
-  windows_inspect.py program EXE   the machine and subsystem it is built for
+  windows_file_fields.py summary MSI   the package's summary information
+  windows_file_fields.py shortcut LNK  a shortcut's target, folder and icon
+  windows_file_fields.py program EXE   the machine and subsystem it is built for
 
 Prints one `name=value` line a property, values as UTF-8, so that a shell
 test compares them with the texts it expects.

@@ -22,7 +22,7 @@ readonly publisher="The seringue developers"
 readonly window_title="seringue.example"
 # Fixed once for every version: a new one would install beside the old.
 readonly upgrade_code="{61EC62EB-AF79-4E32-BB36-F1F1BFD38E23}"
-inspect=$(dirname "$0")/windows_inspect.py
+file_fields=$(dirname "$0")/windows_file_fields.py
 
 fail() {
   echo "FAIL: $*" >&2
@@ -201,7 +201,7 @@ zip_contents() {  # zip, arch (win64 or win32), version, source dir
   iconv -f UTF-8 -t UTF-16 "$scratch/$folder/LISEZMOI.txt" >/dev/null ||
     fail "LISEZMOI.txt is not UTF-8"
   expect_equal "seringue.exe's machine and subsystem" \
-    "$(python3 "$inspect" program "$scratch/$folder/seringue.exe" |
+    "$(python3 "$file_fields" program "$scratch/$folder/seringue.exe" |
       tr '\n' ' ')" "machine=$(machine_of "$arch") subsystem=windows "
 }
 
@@ -262,7 +262,7 @@ msi_contents() {  # msi
   expect_equal "ProductLanguage" "$(msi_property "$msi" ProductLanguage)" 1036
   expect_equal "ARPPRODUCTICON" "$(msi_property "$msi" ARPPRODUCTICON)" \
     seringue.ico
-  summary=$(python3 "$inspect" summary "$msi")
+  summary=$(python3 "$file_fields" summary "$msi")
   expect_equal "the summary's code page" \
     "$(sed -n 's/^codepage=//p' <<<"$summary")" 1252
   expect_equal "the summary's subject" \
@@ -430,7 +430,7 @@ find_shortcut() {
 
 expect_shortcut() {  # lnk, product code; sets shortcut_target and _folder
   local fields icon
-  fields=$(python3 "$inspect" shortcut "$1")
+  fields=$(python3 "$file_fields" shortcut "$1")
   shortcut_target=$(sed -n 's/^target=//p' <<<"$fields")
   shortcut_folder=$(sed -n 's/^working_dir=//p' <<<"$fields")
   expect_equal "the shortcut's target" "$shortcut_target" \
