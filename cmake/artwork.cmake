@@ -156,6 +156,30 @@ function(seringue_picture_bmp out_var)
   set(${out_var} "${bmp}" PARENT_SCOPE)
 endfunction()
 
+# The web page's images, into DIR: the tab's icons at 16 and 32 px (the
+# pixel art), the home-screen icons at 192 and 512 px and the SVG, and the
+# window's picture as PNG, whose transparent pixels show the window's face.
+function(seringue_site_artwork out_var dir)
+  _seringue_find_imagemagick()
+  set(outputs "")
+  foreach(size 16 32)
+    _seringue_png_from_xpm(${size} "${dir}/icons/seringue-${size}.png")
+    list(APPEND outputs "${dir}/icons/seringue-${size}.png")
+  endforeach()
+  foreach(size 192 512)
+    _seringue_png_from_svg(${size} "${dir}/icons/seringue-${size}.png")
+    list(APPEND outputs "${dir}/icons/seringue-${size}.png")
+  endforeach()
+  set(source "${SERINGUE_ARTWORK_DIR}/seringue.svg")
+  _seringue_draw("${dir}/icons/seringue.svg" INPUTS "${source}"
+    COMMAND "${CMAKE_COMMAND}" -E copy "${source}" "${dir}/icons/seringue.svg")
+  set(xpm "${SERINGUE_ARTWORK_DIR}/seringue-picture.xpm")
+  _seringue_draw("${dir}/picture.png" INPUTS "${xpm}"
+    COMMAND "${SERINGUE_IMAGEMAGICK}" "${xpm}" -strip "PNG32:${dir}/picture.png")
+  list(APPEND outputs "${dir}/icons/seringue.svg" "${dir}/picture.png")
+  set(${out_var} "${outputs}" PARENT_SCOPE)
+endfunction()
+
 # The drawings as the Qt shell shows them: for each XPM NAME given, the
 # header <NAME>_pixels.h (dashes become underscores) holding the struct
 # seringue::artwork::<NAME>_pixels, added to TARGET with its directory.  The

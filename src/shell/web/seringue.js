@@ -1,0 +1,332 @@
+// Form1 in a browser. The window is drawn from the layout table and every
+// answer comes from the core, both compiled from the desktop programs' own
+// C++ (seringue-core.wasm): this page places elements, reads the fields and
+// shows the box it is given; it computes and decides nothing of its own.
+
+import loadSeringueCore from './seringue-core.js';
+
+// Faces tried in turn where the design's is missing: metric twins of the
+// Windows faces first, then narrower ones, as on the Linux desktop.
+const kFallbackFamilies = [
+  'Microsoft Sans Serif', 'Liberation Sans', 'Arimo',
+  'Nimbus Sans', 'DejaVu Sans', 'Liberation Sans Narrow',
+  'DejaVu Sans Condensed',
+];
+
+const windowElement = document.getElementById('Form1');
+const clientElement = windowElement.querySelector('.client');
+
+// The separators the browser's language writes numbers with: the nurse
+// types them as she reads them everywhere else in her browser.
+function browserSeparators() {
+  const parts = new Intl.NumberFormat(navigator.language).formatToParts(12345.6);
+  const part = (type) => parts.find((p) => p.type === type)?.value ?? '';
+  return {decimal: part('decimal'), grouping: part('group')};
+}
+
+function placeAt(element, rect) {
+  element.style.left = `${rect.left}px`;
+  element.style.top = `${rect.top}px`;
+  element.style.width = `${rect.width}px`;
+  element.style.height = `${rect.height}px`;
+}
+
+function makeLabel(control, captions) {
+  // A caption names its field for a screen reader and moves the focus to
+  // it on a click, as the label of a desktop field does.
+  const field = captions.get(control.text);
+  const element = document.createElement(field ? 'label' : 'div');
+  if (field) element.htmlFor = field;
+  element.className = 'control label';
+  element.textContent = control.text;
+  return element;
+}
+
+function makeField(control) {
+  const element = document.createElement('input');
+  element.type = 'text';
+  element.className = 'control field';
+  element.value = control.text;
+  // The browser must neither keep nor offer what was typed, nor correct it.
+  element.autocomplete = 'off';
+  element.spellcheck = false;
+  element.setAttribute('autocapitalize', 'off');
+  element.setAttribute('autocorrect', 'off');
+  // A tablet shows its keypad for numbers.
+  element.inputMode = 'decimal';
+  return element;
+}
+
+function makeButton(control) {
+  const element = document.createElement('button');
+  element.type = 'button';
+  element.className = 'control button';
+  element.textContent = control.text;
+  return element;
+}
+
+function makeGroup(control) {
+  const element = document.createElement('div');
+  element.className = 'control group';
+  element.setAttribute('role', 'group');
+  const title = document.createElement('span');
+  title.className = 'group-title';
+  title.id = `${control.name}Title`;
+  title.textContent = control.text;
+  element.setAttribute('aria-labelledby', title.id);
+  element.append(title);
+  return element;
+}
+
+function makePicture() {
+  const element = document.createElement('img');
+  element.className = 'control picture';
+  element.src = 'picture.png';
+  element.alt = '';  // a picture of the program's subject: decorative
+  return element;
+}
+
+function makeControl(control, captions) {
+  switch (control.kind) {
+    case 'label': return makeLabel(control, captions);
+    case 'field': return makeField(control);
+    case 'button': return makeButton(control);
+    case 'group': return makeGroup(control);
+    case 'picture': return makePicture();
+  }
+  throw new Error(`control ${control.name}: unknown kind ${control.kind}`);
+}
+
+// Builds every control of the table, each where the table puts it. Rows
+// drawn later stand over earlier ones; the elements follow the tab order,
+// which is also the order a screen reader reads them in.
+function drawForm(form) {
+  document.title = form.title;
+  windowElement.querySelector('#form1Title').textContent = form.title;
+  clientElement.style.width = `${form.clientArea.width}px`;
+  clientElement.style.height = `${form.clientArea.height}px`;
+  const captions = new Map(form.controls.filter((c) => c.kind === 'field')
+                               .map((c) => [c.caption, c.name]));
+  const elements = new Map();
+  form.controls.forEach((control, row) => {
+    const element = makeControl(control, captions);
+    element.id = control.name;
+    element.classList.toggle('centred', control.centred);
+    element.classList.toggle('bold', control.bold);
+    element.classList.toggle('greyed', control.greyed);
+    element.style.zIndex = String(row);
+    placeAt(element, control.rect);
+    elements.set(control.name, element);
+  });
+  const readingOrder = [...form.controls].sort((a, b) => a.tabIndex - b.tabIndex);
+  for (const control of readingOrder) {
+    const container = control.container ? elements.get(control.container)
+                                         : clientElement;
+    container.append(elements.get(control.name));
+  }
+  return elements;
+}
+
+function captionFits(element) {
+  return element.scrollWidth <= element.clientWidth &&
+         element.scrollHeight <= element.clientHeight;
+}
+
+// Whether the browser has the face: text in it measures otherwise than in
+// both generic faces it would fall back to.
+function installed(family) {
+  const context = document.createElement('canvas').getContext('2d');
+  const sample = 'Posologie horaire 0123456789';
+  return ['monospace', 'serif'].some((generic) => {
+    context.font = `16px ${generic}`;
+    const fallback = context.measureText(sample).width;
+    context.font = `16px "${family}", ${generic}`;
+    return context.measureText(sample).width !== fallback;
+  });
+}
+
+// The design's face where the browser has it, otherwise the first in which
+// every caption stays whole within its control.
+function chooseFont(form, elements) {
+  const captioned = form.controls
+      .filter((c) => c.kind === 'label' || c.kind === 'button')
+      .map((c) => elements.get(c.name));
+  const root = document.documentElement.style;
+  const use = (family) => root.setProperty('--form-font', `"${family}", sans-serif`);
+  if (installed(form.fontFamily)) {
+    use(form.fontFamily);
+    return;
+  }
+  for (const family of kFallbackFamilies.filter(installed)) {
+    use(family);
+    if (captioned.every(captionFits)) return;
+  }
+  root.removeProperty('--form-font');
+}
+
+// On a screen narrower than the window, the window shrinks as a whole to
+// the width: a form that reflowed would no longer be the one the nurse
+// knows. It never grows beyond its size.
+function fitToWidth() {
+  windowElement.style.transform = '';
+  const main = windowElement.parentElement;
+  main.style.height = '';
+  const room = document.documentElement.clientWidth -
+               2 * parseFloat(getComputedStyle(document.body).paddingLeft);
+  const natural = windowElement.offsetWidth;
+  const scale = Math.min(1, room / natural);
+  if (scale < 1) {
+    windowElement.style.transform = `scale(${scale})`;
+    main.style.height = `${windowElement.offsetHeight * scale}px`;
+  }
+}
+
+class MessageBox {
+  constructor(id) {
+    this.dialog = document.getElementById(id);
+    this.title = this.dialog.querySelector('.box-title');
+    this.text = this.dialog.querySelector('.box-text');
+    this.ok = this.dialog.querySelector('.box-buttons button');
+    this.returnTo = null;
+    this.copyWhole = false;
+    this.ok.addEventListener('click', () => this.dialog.close());
+    this.dialog.addEventListener('close', () => this.returnFocus());
+    this.dialog.addEventListener('keydown', (event) => this.keyDown(event));
+    this.dialog.addEventListener('copy', (event) => this.copy(event));
+  }
+
+  // One element per line, so that each stays whole; blank lines too.
+  show(box, returnTo) {
+    this.title.textContent = box.title;
+    this.lines = box.text.split('\r\n');
+    this.text.replaceChildren(...this.lines.map((line) => {
+      const element = document.createElement('div');
+      element.className = 'line';
+      element.textContent = line;
+      return element;
+    }));
+    this.returnTo = returnTo;
+    this.dialog.showModal();
+    this.text.scrollLeft = 0;
+    this.ok.focus();
+  }
+
+  // The nurse carries on where she stood, her fields as she left them.
+  returnFocus() {
+    const target = this.returnTo;
+    this.returnTo = null;
+    if (target && target.isConnected) target.focus();
+  }
+
+  // Ctrl+C with nothing selected copies the whole message, as a desktop
+  // message box does.
+  keyDown(event) {
+    const copying = (event.ctrlKey || event.metaKey) && !event.altKey &&
+                    event.key.toLowerCase() === 'c';
+    if (!copying || !document.getSelection().isCollapsed) return;
+    this.copyWhole = true;
+    document.getSelection().selectAllChildren(this.text);
+  }
+
+  copy(event) {
+    if (!this.copyWhole) return;
+    this.copyWhole = false;
+    event.clipboardData.setData('text/plain', this.lines.join('\n'));
+    event.preventDefault();
+    document.getSelection().removeAllRanges();
+  }
+}
+
+class Form1 {
+  constructor(core, form, elements) {
+    this.core = core;
+    this.elements = elements;
+    this.tabCycle = form.tabCycle.map((name) => elements.get(name));
+    this.fields = new Map(form.controls.filter((c) => c.kind === 'field')
+                              .map((c) => [c.field, elements.get(c.name)]));
+    this.resultBox = new MessageBox('resultBox');
+    this.errorReport = new MessageBox('errorReport');
+    this.separators = browserSeparators();
+    window.addEventListener('languagechange', () => {
+      this.separators = browserSeparators();
+    });
+    for (const control of form.controls) {
+      const element = elements.get(control.name);
+      if (control.role === 'calculate') {
+        element.addEventListener('click', () => this.calculerClicked(element));
+      } else if (control.role === 'quit') {
+        element.addEventListener('click', () => this.arretClicked());
+      }
+    }
+    windowElement.addEventListener('keydown', (event) => this.keyDown(event));
+  }
+
+  // Tab goes round the window's own stops and never out to the browser;
+  // neither Enter nor Esc does anything: a stray key must not calculate.
+  keyDown(event) {
+    if (event.key === 'Enter' || event.key === 'Escape') {
+      event.preventDefault();
+    } else if (event.key === 'Tab' && !event.ctrlKey && !event.altKey &&
+               !event.metaKey) {
+      event.preventDefault();
+      this.moveFocus(event.shiftKey ? -1 : 1);
+    }
+  }
+
+  moveFocus(step) {
+    const count = this.tabCycle.length;
+    const at = this.tabCycle.indexOf(document.activeElement);
+    const next = at < 0 ? (step > 0 ? 0 : count - 1) : (at + step + count) % count;
+    this.tabCycle[next].focus();
+  }
+
+  focusFirst() { this.tabCycle[0].focus(); }
+
+  calculerClicked(button) {
+    const returnTo = this.tabCycle.includes(document.activeElement)
+        ? document.activeElement : button;
+    const text = (field) => this.fields.get(field).value;
+    const box = this.core.calculer(
+        text('dose'), text('ampouleVolume'), text('hourlyDose'),
+        text('syringeVolume'), this.separators.decimal,
+        this.separators.grouping);
+    const shown = box.kind === 'result' ? this.resultBox : this.errorReport;
+    shown.show(box, returnTo);
+  }
+
+  // A page cannot end its program: the form stops taking input and says
+  // so. A window the page opened itself, or an installed app's, closes.
+  arretClicked() {
+    windowElement.inert = true;
+    const notice = document.getElementById('stoppedNotice');
+    notice.hidden = false;
+    notice.focus();
+    window.close();
+  }
+}
+
+// Offline after one visit: the service worker keeps the page's files.
+// Where the browser offers none (a page served over plain HTTP from
+// another host than this one), the page still works online.
+function keepForOffline() {
+  if (!('serviceWorker' in navigator)) return;
+  navigator.serviceWorker.register('sw.js').catch((error) => {
+    console.warn('seringue: no offline copy:', error);
+  });
+}
+
+async function start() {
+  const core = await loadSeringueCore();
+  const form = core.form1();
+  const elements = drawForm(form);
+  chooseFont(form, elements);
+  const form1 = new Form1(core, form, elements);
+  fitToWidth();
+  window.addEventListener('resize', fitToWidth);
+  form1.focusFirst();
+  document.documentElement.dataset.ready = 'true';
+  performance.mark('seringue-interactive');
+  keepForOffline();
+}
+
+start();
