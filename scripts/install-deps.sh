@@ -20,6 +20,7 @@ test_packages=(
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine64 wine32:i386 file
   weston qt6-wayland dpkg-dev lintian icoutils msitools zip
   appstream-compose python3-yaml wixl faketime locales
+  emscripten nodejs chromium
 )
 
 case "${1:-}" in
@@ -54,4 +55,13 @@ fi
 if [ "$1" = test ] && ! locale -a | grep -qx 'fr_FR.utf8'; then
   "${as_root[@]}" sed -i 's/^# *\(fr_FR.UTF-8 UTF-8\)/\1/' /etc/locale.gen
   "${as_root[@]}" locale-gen
+fi
+
+# The web page's tests drive Chromium with a library from the npm registry,
+# at the versions the lock file pins; it never downloads a browser of its own.
+if [ "$1" = test ]; then
+  if ! command -v npm >/dev/null; then
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q npm
+  fi
+  npm ci --prefix "$(dirname "$0")/../tests/web" --no-audit --no-fund
 fi

@@ -4,7 +4,8 @@
 #   seringue-<version>-win64.zip      the 64-bit Windows program, to unpack
 #   seringue-<version>-win32.zip      the 32-bit one
 #   seringue-<version>.msi            the Windows Installer package
-#   SHA256SUMS                        the checksums of the four
+#   seringue-<version>-web.zip        the web page, to copy onto a server
+#   SHA256SUMS                        the checksums of the five
 #
 #   scripts/release.sh [DIST_DIR]
 #
@@ -29,6 +30,10 @@ for preset in win64 win32; do
   cmake --build --preset "$preset" --target seringue_win32
 done
 scripts/package-windows.sh "$dist" build/win64 build/win32
+
+cmake --preset web
+cmake --build --preset web --target seringue_web
+scripts/package-web.sh "$dist" build/web/site
 
 (
   cd "$dist"

@@ -2,12 +2,14 @@
 # Installs what is missing, builds everything and runs every test:
 #   1. the unit tests under AddressSanitizer and UndefinedBehaviorSanitizer;
 #   2. each fuzz target for about a minute from its seed corpus;
-#   3. the Windows programs, built with mingw-w64, tested under Wine;
-#   4. the release (scripts/release.sh into dist/), each of its files
+#   3. the core compiled to WebAssembly (emscripten), its unit tests run
+#      under node, and the web page built;
+#   4. the Windows programs, built with mingw-w64, tested under Wine;
+#   5. the release (scripts/release.sh into dist/), each of its files
 #      installed or unpacked and started: the Debian package here, the
-#      Windows ones under Wine;
-#   5. the program and all its tests, the window's included (last, so that
-#      its ctest summary closes the run).
+#      Windows ones under Wine, the web page in Chromium;
+#   6. the program and all its tests, the window's and the web page's
+#      included (last, so that its ctest summary closes the run).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -26,6 +28,11 @@ ctest --preset fuzz -j 2
 grep -h -E "Testing: fuzz|^stat::number_of_executed_units" \
   build/fuzz/Testing/Temporary/LastTest.log || true
 
+echo "== The core as WebAssembly under node, and the web page"
+cmake --preset web
+cmake --build --preset web -j "$jobs"
+ctest --preset web -j "$jobs"
+
 echo "== Windows programs under Wine"
 scripts/test-windows.sh
 
@@ -33,6 +40,7 @@ echo "== Release files installed and started"
 scripts/release.sh dist
 cmake -S tests/package -B build/package-tests -DSERINGUE_DIST_DIR="$PWD/dist"
 ctest --test-dir build/package-tests -L debian --output-on-failure
+ctest --test-dir build/package-tests -L web --output-on-failure
 scripts/test-windows.sh \
   ctest --test-dir build/package-tests -L windows --output-on-failure
 

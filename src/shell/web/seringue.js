@@ -13,6 +13,9 @@ const kFallbackFamilies = [
   'DejaVu Sans Condensed',
 ];
 
+// Room left on either side of a box on a narrow screen, in CSS pixels.
+const kBoxMargin = 16;
+
 const windowElement = document.getElementById('Form1');
 const clientElement = windowElement.querySelector('.client');
 
@@ -193,6 +196,9 @@ class MessageBox {
     this.dialog.addEventListener('close', () => this.returnFocus());
     this.dialog.addEventListener('keydown', (event) => this.keyDown(event));
     this.dialog.addEventListener('copy', (event) => this.copy(event));
+    window.addEventListener('resize', () => {
+      if (this.dialog.open) this.fitToWidth();
+    });
   }
 
   // One element per line, so that each stays whole; blank lines too.
@@ -207,8 +213,18 @@ class MessageBox {
     }));
     this.returnTo = returnTo;
     this.dialog.showModal();
-    this.text.scrollLeft = 0;
+    this.fitToWidth();
     this.ok.focus();
+  }
+
+  // A line is never cut: on a screen narrower than the box, the box shrinks
+  // as a whole, as the window does. Zoomed rather than transformed, the box
+  // keeps its place in the middle of the screen.
+  fitToWidth() {
+    this.dialog.style.zoom = '';
+    const room = document.documentElement.clientWidth - kBoxMargin;
+    const scale = Math.min(1, room / this.dialog.offsetWidth);
+    if (scale < 1) this.dialog.style.zoom = String(scale);
   }
 
   // The nurse carries on where she stood, her fields as she left them.
@@ -329,4 +345,10 @@ async function start() {
   keepForOffline();
 }
 
-start();
+// Without its core the form could only mislead: it is not shown, and the
+// page says why.
+start().catch((error) => {
+  windowElement.hidden = true;
+  document.getElementById('startFailure').hidden = false;
+  console.error('seringue:', error);
+});

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Makes the web page's release file from the site a web build made:
+#   OUT_DIR/seringue-<version>-web.zip   seringue-<version>-web/ holding the
+#                                        site's files, LICENSE.txt and
+#                                        LISEZMOI.txt, to copy onto a server
+#
+#   scripts/package-web.sh OUT_DIR SITE_DIR
+#
+# SITE_DIR is the folder the web preset builds (build/web/site). The same
+# inputs give the same bytes: every file time inside is SOURCE_DATE_EPOCH
+# (default: the last commit's time) and files go in in a fixed order. Needs
+# the Debian package zip.
+set -euo pipefail
+
+if [[ $# -ne 2 ]]; then
+  echo "usage: $0 OUT_DIR SITE_DIR" >&2
+  exit 2
+fi
+out_dir=$(realpath -m "$1")
+site_dir=$(realpath -m "$2")
+source_dir=$(realpath "$(dirname "$0")/..")
+
+version=$(sed -n '/^project(seringue/,/)/s/^ *VERSION \([0-9.]*\)$/\1/p' \
+  "$source_dir/CMakeLists.txt")
+if [[ ! $version =~ ^[0-9]+\.[0-9]+$ ]]; then
+  echo "no VERSION in project() of $source_dir/CMakeLists.txt" >&2
+  exit 1
+fi
+SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git -C "$source_dir" log -1 --format=%ct)}
+# zip writes local times: the same in every time zone only in one of them.
+export TZ=UTC SOURCE_DATE_EPOCH
+
+# The service worker is written last and lists every other file: without
+# it the site is not whole.
+for input in index.html seringue-core.wasm sw.js; do
+  [[ -f $site_dir/$input ]] || { echo "missing $site_dir/$input" >&2; exit 1; }
+done
+
+staging=$(mktemp -d)
+trap 'rm -rf "$staging"' EXIT
+folder=seringue-$version-web
+mkdir "$staging/$folder"
+cp -R "$site_dir/." "$staging/$folder/"
+# Read on any system, Windows' Notepad included: CRLF and a byte-order mark.
+sed -e 's/\r$//' -e 's/$/\r/' "$source_dir/LICENSE" >"$staging/$folder/LICENSE.txt"
+{
+  printf '\xef\xbb\xbf'
+  sed -e 's/\r$//' -e 's/$/\r/' "$source_dir/packaging/web/LISEZMOI.txt"
+} >"$staging/$folder/LISEZMOI.txt"
+find "$staging/$folder" -type d -exec chmod 0755 {} +
+find "$staging/$folder" -type f -exec chmod 0644 {} +
+find "$staging/$folder" -exec touch --no-dereference --date="@$SOURCE_DATE_EPOCH" {} +
+
+mkdir -p "$out_dir"
+zip_file=$out_dir/$folder.zip
+rm -f "$zip_file"
+# -X: no Unix owners or times beside the fixed DOS time; -D: no folder
+# entries, whose times would be the staging folder's.
+(cd "$staging" && find "$folder" -type f | LC_ALL=C sort |
+  zip -q -X -D "$zip_file" -@)
