@@ -171,16 +171,19 @@ function chooseFont(form, elements) {
 // the width: a form that reflowed would no longer be the one the nurse
 // knows. It never grows beyond its size.
 function fitToWidth() {
+  const place = windowElement.parentElement;
   windowElement.style.transform = '';
-  const main = windowElement.parentElement;
-  main.style.height = '';
+  place.style.width = '';
+  place.style.height = '';
   const room = document.documentElement.clientWidth -
                2 * parseFloat(getComputedStyle(document.body).paddingLeft);
-  const natural = windowElement.offsetWidth;
-  const scale = Math.min(1, room / natural);
+  const scale = Math.min(1, room / windowElement.offsetWidth);
   if (scale < 1) {
+    // The window keeps its own size under the transform; its place takes
+    // the shrunk one, so that the page does not scroll sideways.
+    place.style.width = `${windowElement.offsetWidth * scale}px`;
+    place.style.height = `${windowElement.offsetHeight * scale}px`;
     windowElement.style.transform = `scale(${scale})`;
-    main.style.height = `${windowElement.offsetHeight * scale}px`;
   }
 }
 
@@ -253,6 +256,16 @@ class MessageBox {
   }
 }
 
+// A field can hold half of a UTF-16 pair, pasted from a broken text. It
+// goes to the core as U+FFFD, so that the report quotes "�" where it
+// stands, as for any text that is not Unicode, rather than a character the
+// nurse never typed: the binding's UTF-8 would pair the half with whatever
+// character follows it.
+function wellFormed(text) {
+  return text.replace(/[\uD800-\uDBFF](?![\uDC00-\uDFFF])|(?<![\uD800-\uDBFF])[\uDC00-\uDFFF]/g,
+                      '\uFFFD');
+}
+
 class Form1 {
   constructor(core, form, elements) {
     this.core = core;
@@ -301,7 +314,7 @@ class Form1 {
   calculerClicked(button) {
     const returnTo = this.tabCycle.includes(document.activeElement)
         ? document.activeElement : button;
-    const text = (field) => this.fields.get(field).value;
+    const text = (field) => wellFormed(this.fields.get(field).value);
     const box = this.core.calculer(
         text('dose'), text('ampouleVolume'), text('hourlyDose'),
         text('syringeVolume'), this.separators.decimal,
