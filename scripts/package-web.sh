@@ -20,15 +20,8 @@ out_dir=$(realpath -m "$1")
 site_dir=$(realpath -m "$2")
 source_dir=$(realpath "$(dirname "$0")/..")
 
-version=$(sed -n '/^project(seringue/,/)/s/^ *VERSION \([0-9.]*\)$/\1/p' \
-  "$source_dir/CMakeLists.txt")
-if [[ ! $version =~ ^[0-9]+\.[0-9]+$ ]]; then
-  echo "no VERSION in project() of $source_dir/CMakeLists.txt" >&2
-  exit 1
-fi
-SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git -C "$source_dir" log -1 --format=%ct)}
-# zip writes local times: the same in every time zone only in one of them.
-export TZ=UTC SOURCE_DATE_EPOCH
+# shellcheck source=scripts/release-env.sh
+source "$source_dir/scripts/release-env.sh"
 
 # The service worker is written last and lists every other file: without
 # it the site is not whole.

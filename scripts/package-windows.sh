@@ -25,16 +25,8 @@ win32_build=$(realpath -m "$3")
 source_dir=$(realpath "$(dirname "$0")/..")
 packaging_dir=$source_dir/packaging/windows
 
-# The version is the one the programs were built with: project()'s.
-version=$(sed -n '/^project(seringue/,/)/s/^ *VERSION \([0-9.]*\)$/\1/p' \
-  "$source_dir/CMakeLists.txt")
-if [[ ! $version =~ ^[0-9]+\.[0-9]+$ ]]; then
-  echo "no VERSION in project() of $source_dir/CMakeLists.txt" >&2
-  exit 1
-fi
-SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git -C "$source_dir" log -1 --format=%ct)}
-# zip writes local times: the same in every time zone only in one of them.
-export TZ=UTC SOURCE_DATE_EPOCH
+# shellcheck source=scripts/release-env.sh
+source "$source_dir/scripts/release-env.sh"
 
 # A program built for the other machine would be packaged under the wrong
 # name: the arguments' order is easily swapped.
