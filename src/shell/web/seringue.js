@@ -325,8 +325,10 @@ class Form1 {
 
   // A page cannot end its program: the form stops taking input and says
   // so. A window the page opened itself, or an installed app's, closes.
+  // The title bar stays readable: it names the page.
   arretClicked() {
-    windowElement.inert = true;
+    clientElement.inert = true;
+    windowElement.classList.add('stopped');
     const notice = document.getElementById('stoppedNotice');
     notice.hidden = false;
     notice.focus();

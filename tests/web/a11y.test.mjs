@@ -1,0 +1,50 @@
+// The form and its boxes for a nurse who uses a screen reader or the
+// keyboard alone: axe-core, run in the page, finds no violation.
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+
+import * as h from './harness.mjs';
+
+let site;
+let browser;
+before(async () => {
+  site = await h.startSite();
+  browser = await h.launchBrowser();
+});
+after(async () => {
+  await browser?.close();
+  await site?.stop();
+});
+
+async function violations(page) {
+  await page.addScriptTag({ path: h.axeScript });
+  const found = await page.evaluate(async () => (await window.axe.run(document)).violations);
+  return found.map((v) => `${v.id} (${v.impact}): ${v.help}; at ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
+}
+
+const kStates = {
+  'the form as it opens': async () => {},
+  'the result box open': async (page) => {
+    await h.typeFields(page, { dose: '500', ampoule_volume: '10', hourly_dose: '20', syringe_volume: '50' });
+    assert.equal((await h.calculer(page)).id, 'resultBox');
+  },
+  'the error report open': async (page) => {
+    assert.equal((await h.calculer(page)).id, 'errorReport');
+  },
+  'the form stopped': async (page) => {
+    await page.locator('#Command2').click();
+    await h.settle(page);
+  },
+};
+
+test('axe-core finds no violation', async (t) => {
+  for (const [state, reach] of Object.entries(kStates)) {
+    await t.test(state, async (t) => {
+      // The page's Content Security Policy refuses inline scripts, as it
+      // should; axe-core is let in past it.
+      const { page } = await h.openForm(t, browser, site, { bypassCSP: true });
+      await reach(page);
+      assert.deepEqual(await violations(page), []);
+    });
+  }
+});

@@ -1,0 +1,411 @@
+// "Calculer" on the web page: the result box and the error report, their
+// texts word for word as the desktop windows show them, the separators the
+// browser language brings, and the form as the nurse left it once a box is
+// closed.
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+
+import * as h from './harness.mjs';
+
+let site;
+let browser;
+before(async () => {
+  site = await h.startSite();
+  browser = await h.launchBrowser();
+});
+after(async () => {
+  await browser?.close();
+  await site?.stop();
+});
+
+const NBSP = '\u00A0';
+const q = (text) => `«${NBSP}${text}${NBSP}»`;
+
+const kWorkedExample = { dose: '500', ampoule_volume: '10', hourly_dose: '20', syringe_volume: '50' };
+const kWorkedExampleLines = [
+  'Calcul du débit en ml/h',
+  'Dose ampoule(s): 500 mg',
+  'Diluer la ou les ampoules dans 40 ml de sérum Phy ou Glc',
+  'Débit =  2ml/h',
+  'Equivalent à: 20 mg/h',
+];
+
+const kReportTitle = 'Aide à la seringue électrique';
+// The three lines every report starts with, then a blank line.
+const typeMismatch = ["Erreur d'exécution '13' :", '', 'Incompatibilité de type', ''];
+const overflow = ["Erreur d'exécution '6' :", '', 'Dépassement de capacité', ''];
+const divisionByZero = ["Erreur d'exécution '11' :", '', 'Division par zéro', ''];
+
+function assertResultBox(box, lines) {
+  assert.ok(box, 'no box opened');
+  assert.deepEqual(box.openBoxes, ['resultBox'], 'the one box open');
+  assert.ok(box.modal, 'the result box is modal (showModal)');
+  assert.equal(box.title, 'Calcul de la PIV');
+  assert.equal(box.textId, 'resultText');
+  assert.deepEqual(box.lines, lines);
+  assert.equal(box.linesOutsideDivs, 0, 'every child of #resultText is a div.line');
+  assert.deepEqual(box.buttons, [{ id: 'resultOk', text: 'OK' }]);
+  assert.equal(box.focused, 'resultOk');
+}
+
+function assertErrorReport(box, lines) {
+  assert.ok(box, 'no box opened');
+  assert.deepEqual(box.openBoxes, ['errorReport'], 'the one box open');
+  assert.ok(box.modal, 'the error report is modal (showModal)');
+  assert.equal(box.title, kReportTitle);
+  assert.equal(box.textId, 'errorText');
+  assert.deepEqual(box.lines, lines);
+  assert.equal(box.linesOutsideDivs, 0, 'every child of #errorText is a div.line');
+  assert.deepEqual(box.buttons, [{ id: 'errorOk', text: 'OK' }]);
+  assert.equal(box.focused, 'errorOk');
+}
+
+test('the worked example gives its five lines under either browser language', async (t) => {
+  for (const locale of ['fr-FR', 'en-US']) {
+    await t.test(locale, async (t) => {
+      const { page, pageErrors } = await h.openForm(t, browser, site, { locale });
+      await h.typeFields(page, kWorkedExample);
+      assert.deepEqual(await h.fieldTexts(page), kWorkedExample);
+      const box = await h.calculer(page);
+      assertResultBox(box, kWorkedExampleLines);
+      // Drawn as written: the two spaces after "=" stay two on screen.
+      assert.deepEqual(box.drawnLines, kWorkedExampleLines);
+      assert.deepEqual(pageErrors, []);
+    });
+  }
+});
+
+test('Ctrl+C in the result box with nothing selected copies its five lines', async (t) => {
+  const { context, page } = await h.openForm(t, browser, site, { locale: 'fr-FR' });
+  await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: site.origin });
+  await h.typeFields(page, kWorkedExample);
+  await h.calculer(page);
+  await page.evaluate(() => navigator.clipboard.writeText('rien'));
+  assert.equal(await page.evaluate(() => String(getSelection())), '');
+  await page.keyboard.press('Control+KeyC');
+  await h.settle(page);
+  assert.equal(
+    await page.evaluate(() => navigator.clipboard.readText()),
+    'Calcul du débit en ml/h\n' +
+      'Dose ampoule(s): 500 mg\n' +
+      'Diluer la ou les ampoules dans 40 ml de sérum Phy ou Glc\n' +
+      'Débit =  2ml/h\n' +
+      'Equivalent à: 20 mg/h',
+  );
+  assert.equal((await h.openBox(page))?.id, 'resultBox', 'copying leaves the box open');
+});
+
+// The decimal and grouping separators come from the browser language, never
+// from the page: the same keys read differently under fr-FR and en-US.
+const kSeparatorCases = [
+  {
+    name: 'fr-FR reads a comma as the decimal separator',
+    locale: 'fr-FR',
+    fields: { dose: '2,5', ampoule_volume: '10', hourly_dose: '0,5', syringe_volume: '50' },
+    result: [
+      'Calcul du débit en ml/h',
+      'Dose ampoule(s): 2.5 mg',
+      'Diluer la ou les ampoules dans 40 ml de sérum Phy ou Glc',
+      'Débit =  10ml/h',
+      'Equivalent à: 0.5 mg/h',
+    ],
+  },
+  {
+    name: 'en-US reads a period as the decimal separator',
+    locale: 'en-US',
+    fields: { dose: '2.5', ampoule_volume: '10', hourly_dose: '0.5', syringe_volume: '50' },
+    result: [
+      'Calcul du débit en ml/h',
+      'Dose ampoule(s): 2.5 mg',
+      'Diluer la ou les ampoules dans 40 ml de sérum Phy ou Glc',
+      'Débit =  10ml/h',
+      'Equivalent à: 0.5 mg/h',
+    ],
+  },
+  {
+    name: 'fr-FR refuses "2.5" and names the comma',
+    locale: 'fr-FR',
+    fields: { dose: '2.5', ampoule_volume: '10', hourly_dose: '20', syringe_volume: '50' },
+    report: [
+      ...typeMismatch,
+      `Dosage de l'ampoule : ${q('2.5')} n'est pas un nombre. Le séparateur décimal attendu est ${q(',')}.`,
+    ],
+  },
+  {
+    name: 'en-US refuses "2,5" and names the period',
+    locale: 'en-US',
+    fields: { dose: '2,5', ampoule_volume: '10', hourly_dose: '20', syringe_volume: '50' },
+    report: [
+      ...typeMismatch,
+      `Dosage de l'ampoule : ${q('2,5')} n'est pas un nombre. Le séparateur décimal attendu est ${q('.')}.`,
+    ],
+  },
+  {
+    name: 'en-US never reads "0,125" as 125',
+    locale: 'en-US',
+    fields: { dose: '0,125', ampoule_volume: '10', hourly_dose: '20', syringe_volume: '50' },
+    report: [
+      ...typeMismatch,
+      `Dosage de l'ampoule : ${q('0,125')} n'est pas un nombre. Le séparateur décimal attendu est ${q('.')}.`,
+    ],
+  },
+  {
+    name: 'fr-FR reads a typed space as the grouping separator',
+    locale: 'fr-FR',
+    fields: { dose: '1 250', ampoule_volume: '10', hourly_dose: '20', syringe_volume: '50' },
+    result: [
+      'Calcul du débit en ml/h',
+      'Dose ampoule(s): 1250 mg',
+      'Diluer la ou les ampoules dans 40 ml de sérum Phy ou Glc',
+      'Débit =  0.8ml/h',
+      'Equivalent à: 20 mg/h',
+    ],
+  },
+  {
+    name: 'en-US reads a comma as the grouping separator',
+    locale: 'en-US',
+    fields: { dose: '1,250', ampoule_volume: '10', hourly_dose: '20', syringe_volume: '50' },
+    result: [
+      'Calcul du débit en ml/h',
+      'Dose ampoule(s): 1250 mg',
+      'Diluer la ou les ampoules dans 40 ml de sérum Phy ou Glc',
+      'Débit =  0.8ml/h',
+      'Equivalent à: 20 mg/h',
+    ],
+  },
+];
+
+test('the browser language decides the separators', async (t) => {
+  await t.test('each browser language gives its separators', async (t) => {
+    for (const [locale, separators] of [
+      ['fr-FR', { decimal: ',', grouping: '\u202F' }],
+      ['en-US', { decimal: '.', grouping: ',' }],
+    ]) {
+      const { page } = await h.openForm(t, browser, site, { locale });
+      assert.equal(await page.evaluate(() => navigator.language), locale);
+      assert.deepEqual(await h.pageSeparators(page), separators, locale);
+    }
+  });
+  for (const row of kSeparatorCases) {
+    await t.test(row.name, async (t) => {
+      const { page } = await h.openForm(t, browser, site, { locale: row.locale });
+      await h.typeFields(page, row.fields);
+      const box = await h.calculer(page);
+      if (row.result) {
+        assertResultBox(box, row.result);
+      } else {
+        assertErrorReport(box, row.report);
+      }
+    });
+  }
+});
+
+// Each kind of error the calculation stops on, and the field the report
+// names (the first that failed, in the order the calculation reads them:
+// syringe volume, ampoule volume, hourly dose, dose).
+const kErrorCases = [
+  {
+    name: 'text that is not a number',
+    locale: 'fr-FR',
+    fields: { dose: '500', ampoule_volume: '10', hourly_dose: '20', syringe_volume: 'abc' },
+    lines: [...typeMismatch, `Volume seringue (cc) : ${q('abc')} n'est pas un nombre.`],
+  },
+  {
+    name: 'letters in the hourly dose',
+    locale: 'en-US',
+    fields: { dose: '500', ampoule_volume: '10', hourly_dose: 'vingt', syringe_volume: '50' },
+    lines: [...typeMismatch, `Posologie horaire : ${q('vingt')} n'est pas un nombre.`],
+  },
+  {
+    name: 'empty field',
+    locale: 'fr-FR',
+    fields: { dose: '500', ampoule_volume: '', hourly_dose: '20', syringe_volume: '50' },
+    lines: [...typeMismatch, "Volume de l'ampoule : le champ est vide."],
+  },
+  {
+    name: 'blank field',
+    locale: 'fr-FR',
+    fields: { dose: '500', ampoule_volume: '10', hourly_dose: ' \t\u00A0', syringe_volume: '50' },
+    lines: [...typeMismatch, 'Posologie horaire : le champ est vide.'],
+  },
+  {
+    name: 'French browser, period typed',
+    locale: 'fr-FR',
+    fields: { dose: '500', ampoule_volume: '12.5', hourly_dose: '20', syringe_volume: '50' },
+    lines: [
+      ...typeMismatch,
+      `Volume de l'ampoule : ${q('12.5')} n'est pas un nombre. Le séparateur décimal attendu est ${q(',')}.`,
+    ],
+  },
+  {
+    name: 'English browser, comma typed',
+    locale: 'en-US',
+    fields: { dose: '500', ampoule_volume: '-0,500', hourly_dose: '20', syringe_volume: '50' },
+    lines: [
+      ...typeMismatch,
+      `Volume de l'ampoule : ${q('-0,500')} n'est pas un nombre. Le séparateur décimal attendu est ${q('.')}.`,
+    ],
+  },
+  {
+    name: 'no separator hint where mending does not help',
+    locale: 'fr-FR',
+    fields: { dose: '2.5.5', ampoule_volume: '10', hourly_dose: '20', syringe_volume: '50' },
+    lines: [...typeMismatch, `Dosage de l'ampoule : ${q('2.5.5')} n'est pas un nombre.`],
+  },
+  {
+    name: 'a typed number too large',
+    locale: 'fr-FR',
+    fields: { dose: '1E400', ampoule_volume: '10', hourly_dose: '20', syringe_volume: '50' },
+    lines: [...overflow, `Dosage de l'ampoule : ${q('1E400')} est un nombre trop grand.`],
+  },
+  {
+    name: 'a dose of 0',
+    locale: 'fr-FR',
+    fields: { dose: '0', ampoule_volume: '10', hourly_dose: '20', syringe_volume: '50' },
+    lines: [
+      ...divisionByZero,
+      "Le débit n'a pas pu être calculé : le dosage de l'ampoule vaut 0.",
+      `Vérifiez ${q("Dosage de l'ampoule")}.`,
+    ],
+  },
+  {
+    name: 'dose and hourly dose at 0',
+    locale: 'en-US',
+    fields: { dose: '0', ampoule_volume: '10', hourly_dose: '0', syringe_volume: '50' },
+    lines: [
+      ...overflow,
+      "Le débit n'a pas pu être calculé : le dosage de l'ampoule et la posologie horaire valent 0.",
+      `Vérifiez ${q("Dosage de l'ampoule")} et ${q('Posologie horaire')}.`,
+    ],
+  },
+  {
+    name: 'a quotient too large',
+    locale: 'fr-FR',
+    fields: { dose: '1E-300', ampoule_volume: '10', hourly_dose: '1E300', syringe_volume: '50' },
+    lines: [
+      ...overflow,
+      "Le débit n'a pas pu être calculé : le résultat serait trop grand, une valeur est sans doute mal saisie.",
+      `Vérifiez ${q("Dosage de l'ampoule")} et ${q('Posologie horaire')}.`,
+    ],
+  },
+  {
+    name: 'a product too large',
+    locale: 'en-US',
+    fields: { dose: '1', ampoule_volume: '0', hourly_dose: '1E300', syringe_volume: '1E10' },
+    lines: [
+      ...overflow,
+      "Le débit n'a pas pu être calculé : le résultat serait trop grand, une valeur est sans doute mal saisie.",
+      `Vérifiez ${q('Volume seringue (cc)')}, ${q("Dosage de l'ampoule")}, ` +
+        `${q("Volume de l'ampoule")} et ${q('Posologie horaire')}.`,
+    ],
+  },
+  {
+    name: 'a diluent volume too large',
+    locale: 'en-US',
+    fields: { dose: '1', ampoule_volume: '-1E308', hourly_dose: '1', syringe_volume: '1.5E308' },
+    lines: [
+      ...overflow,
+      "Le volume de dilution n'a pas pu être calculé : le résultat serait trop grand, une valeur est sans doute mal saisie.",
+      `Vérifiez ${q('Volume seringue (cc)')} et ${q("Volume de l'ampoule")}.`,
+    ],
+  },
+  {
+    name: 'every field wrong names the syringe volume',
+    locale: 'fr-FR',
+    fields: { dose: 'a', ampoule_volume: 'b', hourly_dose: 'c', syringe_volume: 'd' },
+    lines: [...typeMismatch, `Volume seringue (cc) : ${q('d')} n'est pas un nombre.`],
+  },
+  {
+    name: 'all but the syringe volume wrong names the ampoule volume',
+    locale: 'fr-FR',
+    fields: { dose: 'a', ampoule_volume: 'b', hourly_dose: 'c', syringe_volume: '50' },
+    lines: [...typeMismatch, `Volume de l'ampoule : ${q('b')} n'est pas un nombre.`],
+  },
+  {
+    name: 'hourly dose and dose wrong names the hourly dose',
+    locale: 'fr-FR',
+    fields: { dose: 'a', ampoule_volume: '10', hourly_dose: 'c', syringe_volume: '50' },
+    lines: [...typeMismatch, `Posologie horaire : ${q('c')} n'est pas un nombre.`],
+  },
+  {
+    name: 'a wrong dose is named before its division by 0',
+    locale: 'fr-FR',
+    fields: { dose: 'abc', ampoule_volume: '10', hourly_dose: '0', syringe_volume: '50' },
+    lines: [...typeMismatch, `Dosage de l'ampoule : ${q('abc')} n'est pas un nombre.`],
+  },
+];
+
+test('each error kind and the field its report names', async (t) => {
+  for (const row of kErrorCases) {
+    await t.test(`${row.name} (${row.locale})`, async (t) => {
+      const { page } = await h.openForm(t, browser, site, { locale: row.locale });
+      await h.setFields(page, row.fields);
+      assert.deepEqual(await h.fieldTexts(page), row.fields, 'the fields hold the texts');
+      const box = await h.calculer(page);
+      assertErrorReport(box, row.lines);
+    });
+  }
+});
+
+test('the form at start-up: "Calculer" on the zeros reports 0 / 0', async (t) => {
+  const { page } = await h.openForm(t, browser, site, { locale: 'fr-FR' });
+  assert.deepEqual(await h.fieldTexts(page), {
+    dose: '0',
+    ampoule_volume: '0',
+    hourly_dose: '0',
+    syringe_volume: '0',
+  });
+  assertErrorReport(await h.calculer(page), [
+    ...overflow,
+    "Le débit n'a pas pu être calculé : le dosage de l'ampoule et la posologie horaire valent 0.",
+    `Vérifiez ${q("Dosage de l'ampoule")} et ${q('Posologie horaire')}.`,
+  ]);
+});
+
+// However a box was opened and closed, nothing typed is lost and the focus
+// is back where the nurse stood.
+const kBoxes = [
+  { name: 'result box', fields: kWorkedExample, box: 'resultBox', ok: 'resultOk' },
+  {
+    name: 'error report',
+    fields: { dose: '500', ampoule_volume: '10', hourly_dose: '2,5', syringe_volume: 'cinquante' },
+    box: 'errorReport',
+    ok: 'errorOk',
+  },
+];
+const kOpenings = {
+  'a click on Calculer': async (page) => page.locator('#Command1').click(),
+  'Space on Calculer': async (page) => {
+    await page.locator('#Command1').focus();
+    await page.keyboard.press('Space');
+  },
+};
+const kClosings = {
+  'a click on OK': async (page, ok) => page.locator(`#${ok}`).click(),
+  'Enter on OK': async (page) => page.keyboard.press('Enter'),
+  'Esc': async (page) => page.keyboard.press('Escape'),
+};
+
+test('the fields and the focus are kept after each box', async (t) => {
+  for (const kind of kBoxes) {
+    for (const [opening, open] of Object.entries(kOpenings)) {
+      for (const [closing, close] of Object.entries(kClosings)) {
+        await t.test(`${kind.name}, opened by ${opening}, closed by ${closing}`, async (t) => {
+          const { page } = await h.openForm(t, browser, site, { locale: 'fr-FR' });
+          await h.typeFields(page, kind.fields);
+          await open(page);
+          const box = await h.waitForBox(page);
+          assert.equal(box.id, kind.box);
+          assert.equal(box.focused, kind.ok);
+          await close(page, kind.ok);
+          await h.waitForNoBox(page);
+          assert.deepEqual(await h.fieldTexts(page), kind.fields);
+          assert.equal(await h.focusedId(page), 'Command1');
+          // And the form goes on: the same box again.
+          await page.keyboard.press('Space');
+          assert.equal((await h.waitForBox(page)).id, kind.box);
+        });
+      }
+    }
+  }
+});

@@ -1,0 +1,334 @@
+// What every browser test of the web page shares: the site served from a
+// folder on 127.0.0.1 by a server of our own that records each request and
+// can be stopped to cut the network, headless Chromium from the system (never
+// downloaded), one fresh browser context per test, and the page's own
+// vocabulary (its fields, its boxes) so that each test reads as the nurse
+// works the form.
+import { existsSync, accessSync, constants as fsConstants } from 'node:fs';
+import { readFile, realpath, stat } from 'node:fs/promises';
+import { createServer } from 'node:http';
+import { delimiter, extname, join, resolve, sep } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+export const testsFolder = fileURLToPath(new URL('.', import.meta.url));
+
+// A test that cannot run fails, and says why.
+const playwrightPackage = join(testsFolder, 'node_modules', 'playwright-core', 'package.json');
+if (!existsSync(playwrightPackage)) {
+  throw new Error(
+    `${join(testsFolder, 'node_modules')} is missing or incomplete: ` +
+      'install the test tools with `npm ci --prefix tests/web`',
+  );
+}
+const { chromium } = await import('playwright-core');
+
+export const axeScript = join(testsFolder, 'node_modules', 'axe-core', 'axe.min.js');
+
+// The site folder, checked before anything is served from it.
+export function siteFolder() {
+  const folder = process.env.SERINGUE_WEB_SITE;
+  if (!folder) {
+    throw new Error(
+      'SERINGUE_WEB_SITE is not set: it names the folder of the built web page ' +
+        '(index.html and the files beside it)',
+    );
+  }
+  const index = join(folder, 'index.html');
+  if (!existsSync(index)) {
+    throw new Error(`SERINGUE_WEB_SITE=${folder} holds no index.html: build the web page first`);
+  }
+  return resolve(folder);
+}
+
+const kMimeTypes = new Map([
+  ['.html', 'text/html; charset=utf-8'],
+  ['.css', 'text/css; charset=utf-8'],
+  ['.js', 'text/javascript; charset=utf-8'],
+  ['.mjs', 'text/javascript; charset=utf-8'],
+  ['.json', 'application/json'],
+  ['.wasm', 'application/wasm'],
+  ['.webmanifest', 'application/manifest+json'],
+  ['.png', 'image/png'],
+  ['.svg', 'image/svg+xml'],
+  ['.ico', 'image/vnd.microsoft.icon'],
+  ['.bmp', 'image/bmp'],
+  ['.gif', 'image/gif'],
+  ['.jpg', 'image/jpeg'],
+  ['.jpeg', 'image/jpeg'],
+  ['.webp', 'image/webp'],
+  ['.woff2', 'font/woff2'],
+  ['.woff', 'font/woff'],
+  ['.txt', 'text/plain; charset=utf-8'],
+]);
+
+export function mimeTypeOf(path) {
+  return kMimeTypes.get(extname(path).toLowerCase()) ?? 'application/octet-stream';
+}
+
+// The file a request path names inside the site folder, or null: no path
+// leaves the folder, by "..", by an encoded separator or by a symbolic link,
+// and a folder is never listed (its index.html is served, if it has one).
+export async function fileForPath(root, pathname) {
+  let decoded;
+  try {
+    decoded = decodeURIComponent(pathname);
+  } catch {
+    return null;
+  }
+  if (decoded.includes('\0') || decoded.includes('\\')) return null;
+  const wanted = resolve(root, `.${decoded.startsWith('/') ? decoded : `/${decoded}`}`);
+  if (wanted !== root && !wanted.startsWith(root + sep)) return null;
+  let file = wanted;
+  try {
+    if ((await stat(file)).isDirectory()) file = join(file, 'index.html');
+    const real = await realpath(file);
+    const realRoot = await realpath(root);
+    if (!real.startsWith(realRoot + sep)) return null;
+    if (!(await stat(real)).isFile()) return null;
+    return real;
+  } catch {
+    return null;
+  }
+}
+
+// Serves the site on 127.0.0.1 at a free port. `requests` lists every request
+// the server received, in order: { method, url }.
+export async function startSite(root = siteFolder()) {
+  const requests = [];
+  const server = createServer(async (request, response) => {
+    requests.push({ method: request.method, url: request.url });
+    response.setHeader('X-Content-Type-Options', 'nosniff');
+    response.setHeader('Cache-Control', 'no-cache');
+    if (request.method !== 'GET' && request.method !== 'HEAD') {
+      response.writeHead(405, { Allow: 'GET, HEAD' }).end();
+      return;
+    }
+    let pathname;
+    try {
+      pathname = new URL(request.url, 'http://127.0.0.1').pathname;
+    } catch {
+      response.writeHead(400).end();
+      return;
+    }
+    const file = await fileForPath(root, pathname);
+    if (file === null) {
+      response.writeHead(404, { 'Content-Type': 'text/plain; charset=utf-8' }).end('not found\n');
+      return;
+    }
+    const body = await readFile(file);
+    response.writeHead(200, { 'Content-Type': mimeTypeOf(file), 'Content-Length': body.length });
+    response.end(request.method === 'HEAD' ? undefined : body);
+  });
+  await new Promise((resolveListen, reject) => {
+    server.once('error', reject);
+    server.listen(0, '127.0.0.1', resolveListen);
+  });
+  const origin = `http://127.0.0.1:${server.address().port}`;
+  let stopped = false;
+  return {
+    root,
+    origin,
+    url: `${origin}/`,
+    requests,
+    // Cuts the network: the port refuses every connection from now on.
+    async stop() {
+      if (stopped) return;
+      stopped = true;
+      const closed = new Promise((resolveClose) => server.close(resolveClose));
+      server.closeAllConnections();
+      await closed;
+    },
+  };
+}
+
+// The system's Chromium: SERINGUE_CHROMIUM, else `chromium` on PATH.
+export function chromiumPath() {
+  if (process.env.SERINGUE_CHROMIUM) return process.env.SERINGUE_CHROMIUM;
+  for (const folder of (process.env.PATH ?? '').split(delimiter)) {
+    if (!folder) continue;
+    const candidate = join(folder, 'chromium');
+    try {
+      accessSync(candidate, fsConstants.X_OK);
+      return candidate;
+    } catch {
+      // not in this folder
+    }
+  }
+  throw new Error('no Chromium: set SERINGUE_CHROMIUM or put `chromium` on PATH');
+}
+
+// Nothing of the browser's own reaches out: no update, sync or field trial
+// fetches, and no QUIC that would bypass what the server records.
+export const kChromiumArgs = [
+  '--disable-background-networking',
+  '--disable-component-update',
+  '--disable-sync',
+  '--no-first-run',
+  '--disable-quic',
+  '--disable-gpu',
+];
+
+export async function launchBrowser() {
+  return chromium.launch({ executablePath: chromiumPath(), headless: true, args: kChromiumArgs });
+}
+
+// A fresh context (an empty profile) in the browser language `locale`,
+// closed when the test `t` ends. Every URL the browser asks for, from the
+// page or its service worker, lands in `browserRequests`; uncaught page
+// errors in `pageErrors`. `bypassCSP` lets a test put a script of its own
+// into the page (axe-core) past the page's Content Security Policy.
+export async function newSession(
+  t,
+  browser,
+  { locale = 'fr-FR', viewport = { width: 1024, height: 768 }, bypassCSP = false } = {},
+) {
+  const context = await browser.newContext({ locale, viewport, bypassCSP, serviceWorkers: 'allow' });
+  t.after(() => context.close());
+  const browserRequests = [];
+  const pageErrors = [];
+  context.on('request', (request) => browserRequests.push(request.url()));
+  context.on('page', (page) => page.on('pageerror', (error) => pageErrors.push(String(error))));
+  const page = await context.newPage();
+  return { context, page, browserRequests, pageErrors };
+}
+
+// Waits for the page to say the form is ready: the core loaded, the form
+// drawn, "Calculer" focused.
+export async function waitForForm(page, timeout = 15000) {
+  await page.waitForFunction(() => document.documentElement.dataset.ready === 'true', null, { timeout });
+}
+
+// A fresh session with the form loaded and ready.
+export async function openForm(t, browser, site, options = {}) {
+  const session = await newSession(t, browser, options);
+  await session.page.goto(site.url);
+  await waitForForm(session.page);
+  return session;
+}
+
+// The four fields, named by the quantity each holds, as the core names them.
+export const kFieldIds = {
+  dose: 'txtDosage',
+  ampoule_volume: 'txtVolume',
+  hourly_dose: 'txtPoso',
+  syringe_volume: 'txtVS',
+};
+export const kFieldNames = Object.keys(kFieldIds);
+
+// Puts each text in its field as a paste would, whatever its characters, and
+// gives back the texts the fields then hold (a text field drops CR and LF).
+export async function setFields(page, texts) {
+  return page.evaluate(
+    ({ ids, texts: wanted }) => {
+      const held = {};
+      for (const [name, id] of Object.entries(ids)) {
+        const field = document.getElementById(id);
+        if (name in wanted) {
+          field.value = wanted[name];
+          field.dispatchEvent(new Event('input', { bubbles: true }));
+        }
+        held[name] = field.value;
+      }
+      return held;
+    },
+    { ids: kFieldIds, texts },
+  );
+}
+
+// Types each text into its field with the keyboard, after clearing it.
+export async function typeFields(page, texts) {
+  for (const [name, text] of Object.entries(texts)) {
+    const field = page.locator(`#${kFieldIds[name]}`);
+    await field.fill('');
+    await field.pressSequentially(text);
+  }
+}
+
+export async function fieldTexts(page) {
+  return page.evaluate(
+    (ids) => Object.fromEntries(Object.entries(ids).map(([name, id]) => [name, document.getElementById(id).value])),
+    kFieldIds,
+  );
+}
+
+export async function focusedId(page) {
+  return page.evaluate(() => document.activeElement?.id ?? null);
+}
+
+// The box a click of "Calculer" opened: which one, its title, its lines as
+// the DOM holds them and as they are drawn, its buttons and who has the
+// focus. Null when no dialog is open.
+export async function openBox(page) {
+  return page.evaluate(() => {
+    const open = [...document.querySelectorAll('dialog')].filter((dialog) => dialog.open);
+    if (open.length === 0) return null;
+    const box = open[0];
+    const text = box.querySelector('#resultText, #errorText');
+    const lines = text ? [...text.querySelectorAll(':scope > div.line')] : [];
+    return {
+      id: box.id,
+      openBoxes: open.map((dialog) => dialog.id),
+      modal: box.matches(':modal'),
+      title: box.querySelector('.box-title')?.textContent ?? null,
+      textId: text?.id ?? null,
+      lines: lines.map((line) => line.textContent),
+      drawnLines: lines.map((line) => line.innerText),
+      linesOutsideDivs: text ? text.childElementCount - lines.length : null,
+      buttons: [...box.querySelectorAll('button')].map((button) => ({ id: button.id, text: button.textContent.trim() })),
+      focused: document.activeElement?.id ?? null,
+    };
+  });
+}
+
+// Waits for a box to be open and gives it.
+export async function waitForBox(page, timeout = 5000) {
+  await page.waitForFunction(() => [...document.querySelectorAll('dialog')].some((dialog) => dialog.open), null, {
+    timeout,
+  });
+  return openBox(page);
+}
+
+// Clicks "Calculer" and gives the box it opened.
+export async function calculer(page) {
+  await page.locator('#Command1').click();
+  return waitForBox(page);
+}
+
+export async function waitForNoBox(page, timeout = 5000) {
+  await page.waitForFunction(() => ![...document.querySelectorAll('dialog')].some((dialog) => dialog.open), null, {
+    timeout,
+  });
+}
+
+// The separators the page's browser language gives, as Intl spells them.
+export async function pageSeparators(page) {
+  return page.evaluate(() => {
+    const parts = new Intl.NumberFormat(navigator.language).formatToParts(1234567.5);
+    return {
+      decimal: parts.find((part) => part.type === 'decimal')?.value ?? '',
+      grouping: parts.find((part) => part.type === 'group')?.value ?? '',
+    };
+  });
+}
+
+// The page's service worker once active, and the one that controls the
+// page (null if none yet); fails rather than wait for ever when the page
+// registered none.
+export async function serviceWorkerState(page, timeout = 10000) {
+  return page.evaluate(async (ms) => {
+    if (!('serviceWorker' in navigator)) throw new Error('no navigator.serviceWorker');
+    const ready = await Promise.race([
+      navigator.serviceWorker.ready,
+      new Promise((_, reject) => setTimeout(() => reject(new Error(`no active service worker after ${ms} ms`)), ms)),
+    ]);
+    return {
+      script: ready.active?.scriptURL ?? null,
+      controller: navigator.serviceWorker.controller?.scriptURL ?? null,
+    };
+  }, timeout);
+}
+
+// A few milliseconds for anything a key or click set off to show.
+export async function settle(page) {
+  await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => setTimeout(done, 50))));
+}

@@ -1,0 +1,199 @@
+// The form from the keyboard alone, as the nurse works it: the tab cycle in
+// both directions that never leaves the form, Space pressing the focused
+// button, and Enter and Esc that do nothing, so that a stray key never
+// calculates nor stops the program.
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+
+import * as h from './harness.mjs';
+
+let site;
+let browser;
+before(async () => {
+  site = await h.startSite();
+  browser = await h.launchBrowser();
+});
+after(async () => {
+  await browser?.close();
+  await site?.stop();
+});
+
+const kWorkedExample = { dose: '500', ampoule_volume: '10', hourly_dose: '20', syringe_volume: '50' };
+
+// Where the focus is, and whether the browser window itself still has it
+// (it would not once Tab has gone on to the browser's own controls).
+async function focusState(page) {
+  return page.evaluate(() => ({
+    id: document.activeElement?.id ?? null,
+    inForm: document.getElementById('Form1').contains(document.activeElement),
+    hasFocus: document.hasFocus(),
+  }));
+}
+
+async function pressAndRecord(page, key, times) {
+  const stops = [];
+  for (let i = 0; i < times; ++i) {
+    await page.keyboard.press(key);
+    const state = await focusState(page);
+    assert.ok(state.inForm && state.hasFocus, `${key} #${i + 1} left the form for ${state.id ?? 'nothing'}`);
+    stops.push(state.id);
+  }
+  return stops;
+}
+
+test('the form opens with the focus on Calculer', async (t) => {
+  const { page } = await h.openForm(t, browser, site);
+  assert.deepEqual(await focusState(page), { id: 'Command1', inForm: true, hasFocus: true });
+});
+
+test('Tab goes round the form in its tab order, twice over', async (t) => {
+  const { page } = await h.openForm(t, browser, site);
+  assert.deepEqual(await pressAndRecord(page, 'Tab', 13), [
+    'txtDosage',
+    'txtPoso',
+    'txtVolume',
+    'Command2',
+    'txtVS',
+    'Command1',
+    'txtDosage',
+    'txtPoso',
+    'txtVolume',
+    'Command2',
+    'txtVS',
+    'Command1',
+    'txtDosage',
+  ]);
+});
+
+test('Shift+Tab goes round the other way, twice over', async (t) => {
+  const { page } = await h.openForm(t, browser, site);
+  assert.deepEqual(await pressAndRecord(page, 'Shift+Tab', 13), [
+    'txtVS',
+    'Command2',
+    'txtVolume',
+    'txtPoso',
+    'txtDosage',
+    'Command1',
+    'txtVS',
+    'Command2',
+    'txtVolume',
+    'txtPoso',
+    'txtDosage',
+    'Command1',
+    'txtVS',
+  ]);
+});
+
+// From each stop, one key press: its neighbours, the two ends of the cycle
+// joined.
+const kNeighbours = [
+  { from: 'Command1', tab: 'txtDosage', shiftTab: 'txtVS' },
+  { from: 'txtDosage', tab: 'txtPoso', shiftTab: 'Command1' },
+  { from: 'txtPoso', tab: 'txtVolume', shiftTab: 'txtDosage' },
+  { from: 'txtVolume', tab: 'Command2', shiftTab: 'txtPoso' },
+  { from: 'Command2', tab: 'txtVS', shiftTab: 'txtVolume' },
+  { from: 'txtVS', tab: 'Command1', shiftTab: 'Command2' },
+];
+
+test('Tab and Shift+Tab from each stop reach its neighbours', async (t) => {
+  for (const row of kNeighbours) {
+    for (const [key, expected] of [
+      ['Tab', row.tab],
+      ['Shift+Tab', row.shiftTab],
+    ]) {
+      await t.test(`${key} from ${row.from}`, async (t) => {
+        const { page } = await h.openForm(t, browser, site);
+        await page.locator(`#${row.from}`).focus();
+        await page.keyboard.press(key);
+        assert.deepEqual(await focusState(page), { id: expected, inForm: true, hasFocus: true });
+      });
+    }
+  }
+});
+
+test('Tab after a click outside the form comes back into it', async (t) => {
+  const { page } = await h.openForm(t, browser, site);
+  const viewport = page.viewportSize();
+  // The far corner of the page, well away from the form.
+  await page.mouse.click(viewport.width - 2, viewport.height - 2);
+  const stops = [];
+  for (let i = 0; i < 3; ++i) {
+    await page.keyboard.press('Tab');
+    stops.push(await focusState(page));
+  }
+  for (const stop of stops) assert.ok(stop.hasFocus, 'the focus went to the browser');
+  assert.ok(stops[0].inForm, `the first Tab went to ${stops[0].id}`);
+  assert.ok(
+    stops.every((stop) => stop.inForm),
+    `Tab left the form: ${stops.map((s) => s.id).join(', ')}`,
+  );
+});
+
+async function formState(page) {
+  return page.evaluate(() => ({
+    openBoxes: [...document.querySelectorAll('dialog')].filter((d) => d.open).map((d) => d.id),
+    inert: document.querySelector('#Form1 .client').hasAttribute('inert'),
+    stoppedNoticeShown: (() => {
+      const notice = document.getElementById('stoppedNotice');
+      return notice !== null && notice.checkVisibility();
+    })(),
+    focused: document.activeElement?.id ?? null,
+  }));
+}
+
+test('Enter and Esc do nothing on the form, whatever has the focus', async (t) => {
+  for (const row of kNeighbours) {
+    for (const key of ['Enter', 'Escape']) {
+      await t.test(`${key} on ${row.from}`, async (t) => {
+        const { page } = await h.openForm(t, browser, site);
+        await h.typeFields(page, kWorkedExample);
+        await page.locator(`#${row.from}`).focus();
+        await page.keyboard.press(key);
+        await h.settle(page);
+        assert.deepEqual(await formState(page), {
+          openBoxes: [],
+          inert: false,
+          stoppedNoticeShown: false,
+          focused: row.from,
+        });
+        assert.deepEqual(await h.fieldTexts(page), kWorkedExample);
+      });
+    }
+  }
+});
+
+test('Space presses the focused Calculer', async (t) => {
+  await t.test('on the start-up zeros: the error report', async (t) => {
+    const { page } = await h.openForm(t, browser, site);
+    await page.keyboard.press('Space');
+    const box = await h.waitForBox(page);
+    assert.equal(box.id, 'errorReport');
+    assert.equal(box.lines[0], "Erreur d'exécution '6' :");
+    assert.deepEqual(await h.fieldTexts(page), {
+      dose: '0',
+      ampoule_volume: '0',
+      hourly_dose: '0',
+      syringe_volume: '0',
+    });
+  });
+  await t.test('on the worked example, reached by Tab: the result', async (t) => {
+    const { page } = await h.openForm(t, browser, site);
+    await h.typeFields(page, kWorkedExample);
+    // From the last field typed into (txtVS), Tab lands on Calculer.
+    await page.keyboard.press('Tab');
+    assert.equal(await h.focusedId(page), 'Command1');
+    await page.keyboard.press('Space');
+    const box = await h.waitForBox(page);
+    assert.equal(box.id, 'resultBox');
+    assert.equal(box.lines[3], 'Débit =  2ml/h');
+  });
+  await t.test('in a field, Space is a character, not a click', async (t) => {
+    const { page } = await h.openForm(t, browser, site);
+    await page.locator('#txtDosage').focus();
+    await page.keyboard.press('End');
+    await page.keyboard.press('Space');
+    await h.settle(page);
+    assert.deepEqual((await formState(page)).openBoxes, []);
+    assert.equal(await page.locator('#txtDosage').inputValue(), '0 ');
+  });
+});

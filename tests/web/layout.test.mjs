@@ -1,0 +1,296 @@
+// Form1 as the page draws it: the window's title bar and client area, every
+// control of the layout at its place (twips / 15 in CSS px), with its kind,
+// caption and accessible name, drawn in the layout's order where controls
+// overlap; and on a screen narrower than the window, the same window scaled
+// down whole, never reflowed.
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+
+import * as h from './harness.mjs';
+
+let site;
+let browser;
+before(async () => {
+  site = await h.startSite();
+  browser = await h.launchBrowser();
+});
+after(async () => {
+  await browser?.close();
+  await site?.stop();
+});
+
+// Each control's rectangle in CSS px at scale 1: the layout's twips / 15,
+// from the client area's top left corner (Label3's from Frame1's).
+const kControls = [
+  { name: 'Label1', kind: 'label', rect: [16, 8, 201, 25], text: 'Aide à la seringue électrique' },
+  { name: 'Label2', kind: 'label', rect: [16, 24, 209, 17], text: "Conçu par l'équipe seringue" },
+  { name: 'Image1', kind: 'picture', rect: [216, 0, 95, 40] },
+  { name: 'Frame1', kind: 'group', rect: [8, 40, 297, 65], text: 'Objectif' },
+  {
+    name: 'Label3',
+    kind: 'label',
+    rect: [8, 16, 281, 41],
+    container: 'Frame1',
+    text:
+      'Aide pour les calculs de dilution des produits injectables et pour la ' +
+      'détermination des vitesse de pousses-seringues.',
+  },
+  { name: 'Label11', kind: 'label', rect: [16, 112, 105, 17], text: 'Volume seringue (cc)' },
+  { name: 'txtVS', kind: 'field', rect: [128, 112, 57, 19], label: 'Label11', text: 'Volume seringue (cc)' },
+  { name: 'Label12', kind: 'label', rect: [192, 112, 25, 17], text: 'ml' },
+  { name: 'Label10', kind: 'label', rect: [224, 112, 89, 17], text: 'seringue.example' },
+  { name: 'Label4', kind: 'label', rect: [16, 136, 105, 17], text: "Dosage de l'ampoule" },
+  { name: 'txtDosage', kind: 'field', rect: [128, 136, 57, 19], label: 'Label4', text: "Dosage de l'ampoule" },
+  { name: 'Label8', kind: 'label', rect: [192, 136, 25, 17], text: 'mg' },
+  { name: 'Command1', kind: 'button', rect: [256, 136, 49, 33], text: 'Calculer' },
+  { name: 'Label6', kind: 'label', rect: [16, 160, 105, 17], text: "Volume de l'ampoule" },
+  { name: 'txtVolume', kind: 'field', rect: [128, 160, 57, 19], label: 'Label6', text: "Volume de l'ampoule" },
+  { name: 'Label7', kind: 'label', rect: [192, 160, 25, 17], text: 'ml' },
+  { name: 'Command2', kind: 'button', rect: [256, 176, 49, 33], text: 'Arrêt' },
+  { name: 'Label5', kind: 'label', rect: [16, 184, 105, 17], text: 'Posologie horaire' },
+  { name: 'txtPoso', kind: 'field', rect: [128, 184, 57, 19], label: 'Label5', text: 'Posologie horaire' },
+  { name: 'Label9', kind: 'label', rect: [192, 184, 41, 17], text: 'mg/h' },
+];
+const kClientSize = [312, 213];
+
+// Every control's rectangle as drawn, in CSS px of the page, from its
+// container's origin: the client area's inside edge, or Frame1's outer one.
+// Also the scale the client area is drawn at, and the form's bounding box.
+async function measure(page) {
+  return page.evaluate((controls) => {
+    const client = document.querySelector('#Form1 .client');
+    const clientBox = client.getBoundingClientRect();
+    const scale = clientBox.width / client.offsetWidth;
+    const origin = {
+      x: clientBox.left + client.clientLeft * scale,
+      y: clientBox.top + client.clientTop * scale,
+    };
+    const rects = {};
+    for (const { name, container } of controls) {
+      const element = document.getElementById(name);
+      if (!element) continue;
+      const box = element.getBoundingClientRect();
+      const from = container ? document.getElementById(container).getBoundingClientRect() : null;
+      const x0 = from ? from.left : origin.x;
+      const y0 = from ? from.top : origin.y;
+      rects[name] = [box.left - x0, box.top - y0, box.width, box.height];
+    }
+    // How many lines each label's text takes: a reflow would change it.
+    const lines = {};
+    for (const { name, kind } of controls) {
+      if (kind !== 'label') continue;
+      const range = document.createRange();
+      range.selectNodeContents(document.getElementById(name));
+      lines[name] = new Set([...range.getClientRects()].map((r) => Math.round(r.top / scale))).size;
+    }
+    const form = document.getElementById('Form1').getBoundingClientRect();
+    return {
+      scale,
+      client: [clientBox.width, clientBox.height],
+      rects,
+      lines,
+      form: { left: form.left, right: form.right, width: form.width },
+      scrollWidth: document.documentElement.scrollWidth,
+      viewportWidth: document.documentElement.clientWidth,
+    };
+  }, kControls);
+}
+
+function assertNear(actual, expected, tolerance, what) {
+  assert.ok(
+    actual.length === expected.length && actual.every((value, i) => Math.abs(value - expected[i]) <= tolerance),
+    `${what}: [${actual.map((v) => v.toFixed(2)).join(', ')}], expected [${expected.join(', ')}]`,
+  );
+}
+
+test('the page title and the window title bar', async (t) => {
+  const { page } = await h.openForm(t, browser, site);
+  assert.equal(await page.title(), 'seringue.example');
+  const bar = await page.evaluate(() => {
+    const titleBar = document.querySelector('#Form1 .title-bar');
+    if (!titleBar) return null;
+    const client = document.querySelector('#Form1 .client').getBoundingClientRect();
+    const icon = titleBar.querySelector('img, svg, canvas');
+    return {
+      text: titleBar.textContent.replace(/\s+/g, ' ').trim(),
+      icon: icon ? { width: icon.getBoundingClientRect().width, loaded: icon.tagName !== 'IMG' || icon.naturalWidth > 0 } : null,
+      aboveClient: titleBar.getBoundingClientRect().bottom <= client.top + 0.5,
+    };
+  });
+  assert.ok(bar, 'no #Form1 .title-bar');
+  assert.equal(bar.text, 'seringue.example');
+  assert.ok(bar.icon && bar.icon.width > 0 && bar.icon.loaded, 'the title bar shows an icon');
+  assert.ok(bar.aboveClient, 'the title bar stands above the client area');
+});
+
+test('every control at its place at scale 1', async (t) => {
+  const { page } = await h.openForm(t, browser, site, { viewport: { width: 1024, height: 768 } });
+  const drawn = await measure(page);
+  await t.test('the client area, 312 x 213 at scale 1', () => {
+    assert.equal(drawn.scale, 1);
+    assert.deepEqual(drawn.client, kClientSize);
+  });
+  for (const control of kControls) {
+    await t.test(control.name, () => {
+      assert.ok(drawn.rects[control.name], `no #${control.name}`);
+      assertNear(drawn.rects[control.name], control.rect, 0.5, control.name);
+    });
+  }
+});
+
+test('every control of its kind, with its caption', async (t) => {
+  const { page } = await h.openForm(t, browser, site);
+  for (const control of kControls) {
+    await t.test(control.name, async () => {
+      const element = page.locator(`#${control.name}`);
+      const facts = await element.evaluate((e) => ({
+        tag: e.tagName,
+        type: e.getAttribute('type'),
+        value: e.value,
+        text: e.textContent.replace(/\s+/g, ' ').trim(),
+        labelIds: e.labels ? [...e.labels].map((l) => l.id) : [],
+        labelledBy: (e.getAttribute('aria-labelledby') ?? '').split(/\s+/).filter(Boolean),
+        alt: e.getAttribute('alt'),
+        role: e.getAttribute('role'),
+        ariaHidden: e.getAttribute('aria-hidden'),
+        loaded: e.tagName === 'IMG' ? e.complete && e.naturalWidth > 0 : null,
+        inClient: document.querySelector('#Form1 .client').contains(e),
+      }));
+      assert.ok(facts.inClient, 'inside #Form1 .client');
+      switch (control.kind) {
+        case 'label':
+          assert.equal(facts.text, control.text);
+          if (control.container) {
+            assert.ok(
+              await page.locator(`#${control.container}`).evaluate((c, id) => c.contains(document.getElementById(id)), control.name),
+              `inside #${control.container}`,
+            );
+          }
+          break;
+        case 'field':
+          assert.equal(facts.tag, 'INPUT');
+          assert.equal(facts.type, 'text');
+          assert.equal(facts.value, '0');
+          assert.ok(
+            facts.labelIds.includes(control.label) || facts.labelledBy.includes(control.label),
+            `labelled by #${control.label} (labels: ${facts.labelIds}, aria-labelledby: ${facts.labelledBy})`,
+          );
+          assert.equal(
+            await page.getByRole('textbox', { name: control.text, exact: true }).evaluate((e) => e.id),
+            control.name,
+          );
+          break;
+        case 'button':
+          assert.equal(facts.tag, 'BUTTON');
+          assert.equal(facts.type, 'button');
+          assert.equal(facts.text, control.text);
+          assert.equal(
+            await page.getByRole('button', { name: control.text, exact: true }).evaluate((e) => e.id),
+            control.name,
+          );
+          break;
+        case 'group':
+          assert.equal(
+            await page.getByRole('group', { name: control.text, exact: true }).evaluate((e) => e.id),
+            control.name,
+          );
+          break;
+        case 'picture': {
+          assert.equal(facts.tag, 'IMG');
+          assert.ok(facts.loaded, 'the picture is drawn');
+          const decorative =
+            facts.alt === '' || facts.role === 'presentation' || facts.role === 'none' || facts.ariaHidden === 'true';
+          assert.ok(decorative, `decorative (alt=${facts.alt}, role=${facts.role}, aria-hidden=${facts.ariaHidden})`);
+          const images = await page.getByRole('img').evaluateAll((all) => all.map((e) => e.id));
+          assert.ok(!images.includes(control.name), 'not an image a screen reader announces');
+          break;
+        }
+        default:
+          assert.fail(`unknown kind ${control.kind}`);
+      }
+    });
+  }
+});
+
+// Where controls overlap, the later row of the layout is drawn on top.
+const kOverlaps = [
+  { name: 'Label2 over Label1', point: [120, 29], top: 'Label2' },
+  { name: 'the picture over Label1', point: [216.5, 20], top: 'Image1' },
+  { name: 'the picture over Label2', point: [220, 30], top: 'Image1' },
+  { name: 'Label3 over its frame', point: [8 + 140, 40 + 36], top: 'Label3' },
+];
+
+test('overlapping controls drawn in the layout order', async (t) => {
+  const { page } = await h.openForm(t, browser, site);
+  for (const row of kOverlaps) {
+    await t.test(row.name, async () => {
+      const hit = await page.evaluate(([x, y]) => {
+        const client = document.querySelector('#Form1 .client').getBoundingClientRect();
+        const ids = ['Label1', 'Label2', 'Image1', 'Frame1', 'Label3'];
+        for (let e = document.elementFromPoint(client.left + x, client.top + y); e; e = e.parentElement) {
+          if (ids.includes(e.id)) return e.id;
+        }
+        return null;
+      }, row.point);
+      assert.equal(hit, row.top);
+    });
+  }
+});
+
+// A screen narrower than the window: the window shrinks whole to the width,
+// every control where it was relative to the others. Every way the page
+// falls short is listed, not only the first.
+function near(actual, expected, tolerance) {
+  return actual.length === expected.length && actual.every((value, i) => Math.abs(value - expected[i]) <= tolerance);
+}
+
+async function assertScaledToFit(page, width, reference) {
+  const drawn = await measure(page);
+  const s = drawn.scale;
+  const faults = [];
+  if (!(s < 1)) faults.push(`drawn at scale ${s}`);
+  if (drawn.form.left < -0.5 || drawn.form.right > width + 0.5) {
+    faults.push(`the form spans ${drawn.form.left}..${drawn.form.right} of 0..${width}`);
+  }
+  if (drawn.form.width < 0.85 * width) faults.push(`the form takes only ${drawn.form.width} px of ${width}`);
+  if (drawn.scrollWidth > width) faults.push(`the page scrolls sideways: ${drawn.scrollWidth} px wide`);
+  const client = kClientSize.map((v) => v * s);
+  if (!near(drawn.client, client, 0.75)) faults.push(`client area ${drawn.client}, expected ${client}`);
+  for (const control of kControls) {
+    const expected = control.rect.map((v) => v * s);
+    if (!near(drawn.rects[control.name], expected, 0.75)) {
+      const shown = drawn.rects[control.name].map((v) => v.toFixed(2));
+      faults.push(`${control.name} at [${shown}], expected [${expected.map((v) => v.toFixed(2))}]`);
+    }
+  }
+  for (const [name, lines] of Object.entries(reference.lines)) {
+    if (drawn.lines[name] !== lines) faults.push(`${name} on ${drawn.lines[name]} lines, ${lines} at scale 1`);
+  }
+  assert.deepEqual(faults, [], `at ${width} px, scale ${s}`);
+}
+
+test('on a narrow screen the form scales down whole', async (t) => {
+  let reference;
+  await t.test('the lines of each label at 1024 px', async (t) => {
+    const { page } = await h.openForm(t, browser, site, { viewport: { width: 1024, height: 768 } });
+    reference = await measure(page);
+    assert.equal(reference.scale, 1);
+  });
+  for (const width of [200, 150]) {
+    await t.test(`loaded at ${width} px wide`, async (t) => {
+      const { page } = await h.openForm(t, browser, site, { viewport: { width, height: 600 } });
+      await assertScaledToFit(page, width, reference);
+    });
+  }
+  await t.test('narrowed from 1024 to 200 px, then widened back', async (t) => {
+    const { page } = await h.openForm(t, browser, site, { viewport: { width: 1024, height: 768 } });
+    await page.setViewportSize({ width: 200, height: 600 });
+    await h.settle(page);
+    await assertScaledToFit(page, 200, reference);
+    await page.setViewportSize({ width: 1024, height: 768 });
+    await h.settle(page);
+    const back = await measure(page);
+    assert.equal(back.scale, 1);
+    for (const control of kControls) assertNear(back.rects[control.name], control.rect, 0.5, control.name);
+  });
+});

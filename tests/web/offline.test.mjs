@@ -1,0 +1,124 @@
+// The page works where the ward's network does not: after one visit its
+// service worker serves the whole site, and the browser can install it as an
+// app from its manifest.
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { get } from 'node:http';
+
+import * as h from './harness.mjs';
+
+let site;
+let browser;
+before(async () => {
+  site = await h.startSite();
+  browser = await h.launchBrowser();
+});
+after(async () => {
+  await browser?.close();
+  await site?.stop();
+});
+
+const kWorkedExample = { dose: '500', ampoule_volume: '10', hourly_dose: '20', syringe_volume: '50' };
+const kWorkedExampleLines = [
+  'Calcul du débit en ml/h',
+  'Dose ampoule(s): 500 mg',
+  'Diluer la ou les ampoules dans 40 ml de sérum Phy ou Glc',
+  'Débit =  2ml/h',
+  'Equivalent à: 20 mg/h',
+];
+
+function fetchFromSite(server, url) {
+  return new Promise((resolve, reject) => {
+    get(new URL(url, server.url), (response) => {
+      const chunks = [];
+      response.on('data', (chunk) => chunks.push(chunk));
+      response.on('end', () =>
+        resolve({ status: response.statusCode, type: response.headers['content-type'], body: Buffer.concat(chunks) }),
+      );
+    }).on('error', reject);
+  });
+}
+
+// Width and height from a PNG's header, or null for anything else.
+function pngSize(bytes) {
+  const signature = Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]);
+  if (bytes.length < 24 || !bytes.subarray(0, 8).equals(signature)) return null;
+  return `${bytes.readUInt32BE(16)}x${bytes.readUInt32BE(20)}`;
+}
+
+test('the manifest makes the page an installable app', async (t) => {
+  const { context, page } = await h.openForm(t, browser, site);
+  const href = await page.evaluate(() => document.querySelector('link[rel="manifest"]')?.href ?? null);
+  assert.equal(href, `${site.origin}/manifest.webmanifest`);
+
+  // The browser's own reading of it.
+  const cdp = await context.newCDPSession(page);
+  const parsed = await cdp.send('Page.getAppManifest');
+  assert.equal(parsed.url, href);
+  assert.deepEqual(parsed.errors, [], 'the browser found errors in the manifest');
+
+  const served = await fetchFromSite(site, href);
+  assert.equal(served.status, 200);
+  const manifest = JSON.parse(served.body.toString('utf8'));
+  for (const key of ['name', 'short_name']) {
+    assert.equal(typeof manifest[key], 'string', key);
+    assert.ok(manifest[key].trim().length > 0, `${key} is empty`);
+  }
+  assert.equal(manifest.display, 'standalone');
+  const start = new URL(manifest.start_url, href);
+  assert.equal(start.origin, site.origin, 'start_url stays on the site');
+  assert.ok(['/', '/index.html'].includes(start.pathname), `start_url is the form: ${start.pathname}`);
+
+  assert.ok(Array.isArray(manifest.icons), 'icons');
+  for (const size of ['192x192', '512x512']) {
+    await t.test(`the ${size} icon`, async () => {
+      const icon = manifest.icons.find((entry) => String(entry.sizes).split(/\s+/).includes(size));
+      assert.ok(icon, `no icon of ${size}`);
+      const url = new URL(icon.src, href);
+      assert.equal(url.origin, site.origin);
+      const image = await fetchFromSite(site, url.href);
+      assert.equal(image.status, 200, `${url.pathname} is not served`);
+      if (icon.type === 'image/png' || url.pathname.endsWith('.png')) {
+        assert.equal(pngSize(image.body), size, `${url.pathname} is not a ${size} PNG`);
+      }
+    });
+  }
+});
+
+async function assertWorkedExample(page) {
+  await h.typeFields(page, kWorkedExample);
+  const box = await h.calculer(page);
+  assert.equal(box.id, 'resultBox');
+  assert.deepEqual(box.lines, kWorkedExampleLines);
+}
+
+test('after one visit the form works with the network cut', async (t) => {
+  // A server of this test's own, so that cutting it leaves the others alone.
+  const ownSite = await h.startSite();
+  t.after(() => ownSite.stop());
+  const { context, page, pageErrors } = await h.openForm(t, browser, ownSite);
+  let worker = await h.serviceWorkerState(page);
+  assert.equal(worker.script, `${ownSite.origin}/sw.js`);
+  if (worker.controller === null) {
+    await page.reload();
+    await h.waitForForm(page);
+    worker = await h.serviceWorkerState(page);
+  }
+  assert.equal(worker.controller, `${ownSite.origin}/sw.js`, 'the page is controlled by its service worker');
+
+  await ownSite.stop();
+
+  await t.test('a reload shows the form and the worked example works', async () => {
+    await page.reload();
+    await h.waitForForm(page);
+    assert.equal(await h.focusedId(page), 'Command1');
+    await assertWorkedExample(page);
+  });
+  await t.test('so does a new tab', async () => {
+    const tab = await context.newPage();
+    await tab.goto(ownSite.url);
+    await h.waitForForm(tab);
+    await assertWorkedExample(tab);
+  });
+  assert.deepEqual(pageErrors, []);
+});

@@ -1,0 +1,46 @@
+// Pictures of the page as a nurse sees it, French browser, worked example
+// typed, for a person to look at: the form, then the result box over it.
+// Written to SERINGUE_WEB_SCREENSHOT_DIR, or the current folder.
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { mkdir, readFile } from 'node:fs/promises';
+import { join, resolve } from 'node:path';
+
+import * as h from './harness.mjs';
+
+let site;
+let browser;
+before(async () => {
+  site = await h.startSite();
+  browser = await h.launchBrowser();
+});
+after(async () => {
+  await browser?.close();
+  await site?.stop();
+});
+
+const kViewport = { width: 480, height: 320 };
+
+function pngSize(bytes) {
+  const signature = Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]);
+  assert.ok(bytes.subarray(0, 8).equals(signature), 'not a PNG');
+  return { width: bytes.readUInt32BE(16), height: bytes.readUInt32BE(20) };
+}
+
+test('screenshots of the form and of the result box (fr-FR, worked example)', async (t) => {
+  const folder = resolve(process.env.SERINGUE_WEB_SCREENSHOT_DIR || '.');
+  await mkdir(folder, { recursive: true });
+  const { page } = await h.openForm(t, browser, site, { locale: 'fr-FR', viewport: kViewport });
+  await h.typeFields(page, { dose: '500', ampoule_volume: '10', hourly_dose: '20', syringe_volume: '50' });
+  await page.locator('#Command1').focus();
+
+  const form = join(folder, 'seringue-web-fr.png');
+  await page.screenshot({ path: form });
+  assert.deepEqual(pngSize(await readFile(form)), kViewport);
+
+  assert.equal((await h.calculer(page)).id, 'resultBox');
+  const box = join(folder, 'seringue-web-fr-result.png');
+  await page.screenshot({ path: box });
+  assert.deepEqual(pngSize(await readFile(box)), kViewport);
+  t.diagnostic(`screenshots: ${form} ${box}`);
+});

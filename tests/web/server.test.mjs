@@ -1,0 +1,115 @@
+// The test server itself, on a folder of its own: the types it serves files
+// with, nothing outside the site folder whatever the path says, no folder
+// listing, every request recorded, and a stop that cuts the network.
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { mkdir, mkdtemp, rm, symlink, writeFile } from 'node:fs/promises';
+import { request } from 'node:http';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+
+import * as h from './harness.mjs';
+
+let top;
+let site;
+before(async () => {
+  top = await mkdtemp(join(tmpdir(), 'seringue-web-server-'));
+  const root = join(top, 'site');
+  await mkdir(join(root, 'sub'), { recursive: true });
+  await mkdir(join(root, 'empty'));
+  await writeFile(join(top, 'secret.txt'), 'outside the site\n');
+  const files = {
+    'index.html': '<!doctype html><title>t</title>',
+    'app.js': 'export {};',
+    'style.css': 'body{}',
+    'core.wasm': Buffer.from([0, 0x61, 0x73, 0x6d, 1, 0, 0, 0]),
+    'manifest.webmanifest': '{}',
+    'icon.png': Buffer.from([0x89, 0x50, 0x4e, 0x47]),
+    'sub/index.html': '<!doctype html><title>sub</title>',
+    'data.bin': Buffer.from([1, 2, 3]),
+  };
+  for (const [name, body] of Object.entries(files)) await writeFile(join(root, name), body);
+  await symlink(top, join(root, 'link'));
+  site = await h.startSite(root);
+});
+after(async () => {
+  await site?.stop();
+  if (top) await rm(top, { recursive: true, force: true });
+});
+
+// A request with its path sent as written, never normalised by the client.
+function raw(method, path) {
+  return new Promise((resolve, reject) => {
+    const url = new URL(site.origin);
+    const req = request({ host: url.hostname, port: url.port, method, path, agent: false }, (response) => {
+      const chunks = [];
+      response.on('data', (chunk) => chunks.push(chunk));
+      response.on('end', () =>
+        resolve({ status: response.statusCode, type: response.headers['content-type'], body: Buffer.concat(chunks).toString() }),
+      );
+    });
+    req.on('error', reject);
+    req.end();
+  });
+}
+
+const kTypes = [
+  ['/', 'text/html; charset=utf-8'],
+  ['/index.html', 'text/html; charset=utf-8'],
+  ['/app.js', 'text/javascript; charset=utf-8'],
+  ['/style.css', 'text/css; charset=utf-8'],
+  ['/core.wasm', 'application/wasm'],
+  ['/manifest.webmanifest', 'application/manifest+json'],
+  ['/icon.png', 'image/png'],
+  ['/data.bin', 'application/octet-stream'],
+  ['/sub/', 'text/html; charset=utf-8'],
+];
+
+test('each file served with its type', async (t) => {
+  for (const [path, type] of kTypes) {
+    await t.test(path, async () => {
+      const response = await raw('GET', path);
+      assert.equal(response.status, 200);
+      assert.equal(response.type, type);
+    });
+  }
+});
+
+const kRefused = [
+  '/../secret.txt',
+  '/%2e%2e/secret.txt',
+  '/..%2fsecret.txt',
+  '/sub/../../secret.txt',
+  '/sub/%2e%2e/%2e%2e/secret.txt',
+  '/..%5csecret.txt',
+  '/link/secret.txt',
+  '/index.html%00.png',
+  '/%zz',
+  '/empty/',
+  '/missing.html',
+];
+
+test('nothing outside the site folder, no folder listing', async (t) => {
+  for (const path of kRefused) {
+    await t.test(path, async () => {
+      const response = await raw('GET', path);
+      assert.equal(response.status, 404, `${path} answered ${response.status}`);
+      assert.ok(!response.body.includes('outside the site'));
+    });
+  }
+});
+
+test('only GET and HEAD', async () => {
+  assert.equal((await raw('POST', '/index.html')).status, 405);
+  const head = await raw('HEAD', '/index.html');
+  assert.equal(head.status, 200);
+  assert.equal(head.body, '');
+});
+
+test('every request recorded, and a stop refuses the next', async () => {
+  const before = site.requests.length;
+  await raw('GET', '/app.js?x=1');
+  assert.deepEqual(site.requests.slice(before), [{ method: 'GET', url: '/app.js?x=1' }]);
+  await site.stop();
+  await assert.rejects(raw('GET', '/index.html'), { code: 'ECONNREFUSED' });
+});
