@@ -1,20 +1,11 @@
 // The form and its boxes for a nurse who uses a screen reader or the
 // keyboard alone: axe-core, run in the page, finds no violation.
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 
 import * as h from './harness.mjs';
 
-let site;
-let browser;
-before(async () => {
-  site = await h.startSite();
-  browser = await h.launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await site?.stop();
-});
+const shared = h.sharedSiteAndBrowser();
 
 async function violations(page) {
   await page.addScriptTag({ path: h.axeScript });
@@ -42,7 +33,7 @@ test('axe-core finds no violation', async (t) => {
     await t.test(state, async (t) => {
       // The page's Content Security Policy refuses inline scripts, as it
       // should; axe-core is let in past it.
-      const { page } = await h.openForm(t, browser, site, { bypassCSP: true });
+      const { page } = await shared.openForm(t, { bypassCSP: true });
       await reach(page);
       assert.deepEqual(await violations(page), []);
     });

@@ -1,23 +1,14 @@
 // "Arrêt" stops the program: a tab cannot close itself, so the form stops
 // taking input and a notice says the tab may be closed. Nothing on the form
 // answers any more, from the mouse or the keyboard.
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 
 import * as h from './harness.mjs';
+import { kWorkedExample } from './harness.mjs';
 
-let site;
-let browser;
-before(async () => {
-  site = await h.startSite();
-  browser = await h.launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await site?.stop();
-});
+const shared = h.sharedSiteAndBrowser();
 
-const kWorkedExample = { dose: '500', ampoule_volume: '10', hourly_dose: '20', syringe_volume: '50' };
 const kStops = ['Command1', 'txtDosage', 'txtPoso', 'txtVolume', 'Command2', 'txtVS'];
 
 const kWays = {
@@ -39,7 +30,7 @@ async function centreOf(page, id) {
 test('Arrêt stops the form', async (t) => {
   for (const [way, stop] of Object.entries(kWays)) {
     await t.test(way, async (t) => {
-      const { page } = await h.openForm(t, browser, site);
+      const { page } = await shared.openForm(t);
       await h.typeFields(page, kWorkedExample);
       const notice = page.locator('#stoppedNotice');
       assert.equal(await notice.isVisible(), false, 'no notice while the form works');

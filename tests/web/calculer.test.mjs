@@ -2,33 +2,16 @@
 // texts word for word as the desktop windows show them, the separators the
 // browser language brings, and the form as the nurse left it once a box is
 // closed.
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 
 import * as h from './harness.mjs';
+import { kWorkedExample, kWorkedExampleLines } from './harness.mjs';
 
-let site;
-let browser;
-before(async () => {
-  site = await h.startSite();
-  browser = await h.launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await site?.stop();
-});
+const shared = h.sharedSiteAndBrowser();
 
 const NBSP = '\u00A0';
 const q = (text) => `«${NBSP}${text}${NBSP}»`;
-
-const kWorkedExample = { dose: '500', ampoule_volume: '10', hourly_dose: '20', syringe_volume: '50' };
-const kWorkedExampleLines = [
-  'Calcul du débit en ml/h',
-  'Dose ampoule(s): 500 mg',
-  'Diluer la ou les ampoules dans 40 ml de sérum Phy ou Glc',
-  'Débit =  2ml/h',
-  'Equivalent à: 20 mg/h',
-];
 
 const kReportTitle = 'Aide à la seringue électrique';
 // The three lines every report starts with, then a blank line.
@@ -63,7 +46,7 @@ function assertErrorReport(box, lines) {
 test('the worked example gives its five lines under either browser language', async (t) => {
   for (const locale of ['fr-FR', 'en-US']) {
     await t.test(locale, async (t) => {
-      const { page, pageErrors } = await h.openForm(t, browser, site, { locale });
+      const { page, pageErrors } = await shared.openForm(t, { locale });
       await h.typeFields(page, kWorkedExample);
       assert.deepEqual(await h.fieldTexts(page), kWorkedExample);
       const box = await h.calculer(page);
@@ -76,8 +59,8 @@ test('the worked example gives its five lines under either browser language', as
 });
 
 test('Ctrl+C in the result box with nothing selected copies its five lines', async (t) => {
-  const { context, page } = await h.openForm(t, browser, site, { locale: 'fr-FR' });
-  await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: site.origin });
+  const { context, page } = await shared.openForm(t, { locale: 'fr-FR' });
+  await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: shared.site.origin });
   await h.typeFields(page, kWorkedExample);
   await h.calculer(page);
   await page.evaluate(() => navigator.clipboard.writeText('rien'));
@@ -181,14 +164,14 @@ test('the browser language decides the separators', async (t) => {
       ['fr-FR', { decimal: ',', grouping: '\u202F' }],
       ['en-US', { decimal: '.', grouping: ',' }],
     ]) {
-      const { page } = await h.openForm(t, browser, site, { locale });
+      const { page } = await shared.openForm(t, { locale });
       assert.equal(await page.evaluate(() => navigator.language), locale);
       assert.deepEqual(await h.pageSeparators(page), separators, locale);
     }
   });
   for (const row of kSeparatorCases) {
     await t.test(row.name, async (t) => {
-      const { page } = await h.openForm(t, browser, site, { locale: row.locale });
+      const { page } = await shared.openForm(t, { locale: row.locale });
       await h.typeFields(page, row.fields);
       const box = await h.calculer(page);
       if (row.result) {
@@ -338,7 +321,7 @@ const kErrorCases = [
 test('each error kind and the field its report names', async (t) => {
   for (const row of kErrorCases) {
     await t.test(`${row.name} (${row.locale})`, async (t) => {
-      const { page } = await h.openForm(t, browser, site, { locale: row.locale });
+      const { page } = await shared.openForm(t, { locale: row.locale });
       await h.setFields(page, row.fields);
       assert.deepEqual(await h.fieldTexts(page), row.fields, 'the fields hold the texts');
       const box = await h.calculer(page);
@@ -348,7 +331,7 @@ test('each error kind and the field its report names', async (t) => {
 });
 
 test('the form at start-up: "Calculer" on the zeros reports 0 / 0', async (t) => {
-  const { page } = await h.openForm(t, browser, site, { locale: 'fr-FR' });
+  const { page } = await shared.openForm(t, { locale: 'fr-FR' });
   assert.deepEqual(await h.fieldTexts(page), {
     dose: '0',
     ampoule_volume: '0',
@@ -391,7 +374,7 @@ test('the fields and the focus are kept after each box', async (t) => {
     for (const [opening, open] of Object.entries(kOpenings)) {
       for (const [closing, close] of Object.entries(kClosings)) {
         await t.test(`${kind.name}, opened by ${opening}, closed by ${closing}`, async (t) => {
-          const { page } = await h.openForm(t, browser, site, { locale: 'fr-FR' });
+          const { page } = await shared.openForm(t, { locale: 'fr-FR' });
           await h.typeFields(page, kind.fields);
           await open(page);
           const box = await h.waitForBox(page);

@@ -3,7 +3,7 @@
 // browser, "Calculer" clicked, and the box's title and text held byte for
 // byte against what the native core gives for the same field texts (as the
 // fields hold them) and the same separators (as the page's Intl gives them).
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { existsSync } from 'node:fs';
@@ -13,16 +13,7 @@ import * as h from './harness.mjs';
 
 const kCases = JSON.parse(await readFile(new URL('./calculer_cases.json', import.meta.url), 'utf8'));
 
-let site;
-let browser;
-before(async () => {
-  site = await h.startSite();
-  browser = await h.launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await site?.stop();
-});
+const shared = h.sharedSiteAndBrowser();
 
 function nativeTool() {
   const tool = process.env.SERINGUE_CALCULER_CASES;
@@ -89,7 +80,7 @@ async function pageBox(page, texts) {
 let compared = 0;
 for (const locale of ['fr-FR', 'en-US']) {
   test(`every case under ${locale}: the page's box is the desktops'`, async (t) => {
-    const { page } = await h.openForm(t, browser, site, { locale });
+    const { page } = await shared.openForm(t, { locale });
     const separators = await h.pageSeparators(page);
     t.diagnostic(`separators: ${JSON.stringify(separators)}`);
     for (const row of kCases) {

@@ -8,6 +8,7 @@ import { existsSync, accessSync, constants as fsConstants } from 'node:fs';
 import { readFile, realpath, stat } from 'node:fs/promises';
 import { createServer } from 'node:http';
 import { delimiter, extname, join, resolve, sep } from 'node:path';
+import { after, before } from 'node:test';
 import { fileURLToPath } from 'node:url';
 
 export const testsFolder = fileURLToPath(new URL('.', import.meta.url));
@@ -206,7 +207,38 @@ export async function openForm(t, browser, site, options = {}) {
   return session;
 }
 
+// For the test file that calls it: one server of the site and one browser,
+// started before its first test and stopped after its last, and a fresh
+// session on the form for each test.
+export function sharedSiteAndBrowser() {
+  const shared = {
+    site: null,
+    browser: null,
+    openForm: (t, options = {}) => openForm(t, shared.browser, shared.site, options),
+  };
+  before(async () => {
+    shared.site = await startSite();
+    shared.browser = await launchBrowser();
+  });
+  after(async () => {
+    await shared.browser?.close();
+    await shared.site?.stop();
+  });
+  return shared;
+}
+
 // The four fields, named by the quantity each holds, as the core names them.
+// The worked example: the four field texts and the five lines of its box,
+// as the core's own tests write them.
+export const kWorkedExample = { dose: '500', ampoule_volume: '10', hourly_dose: '20', syringe_volume: '50' };
+export const kWorkedExampleLines = [
+  'Calcul du débit en ml/h',
+  'Dose ampoule(s): 500 mg',
+  'Diluer la ou les ampoules dans 40 ml de sérum Phy ou Glc',
+  'Débit =  2ml/h',
+  'Equivalent à: 20 mg/h',
+];
+
 export const kFieldIds = {
   dose: 'txtDosage',
   ampoule_volume: 'txtVolume',

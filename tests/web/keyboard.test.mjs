@@ -2,23 +2,13 @@
 // both directions that never leaves the form, Space pressing the focused
 // button, and Enter and Esc that do nothing, so that a stray key never
 // calculates nor stops the program.
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 
 import * as h from './harness.mjs';
+import { kWorkedExample } from './harness.mjs';
 
-let site;
-let browser;
-before(async () => {
-  site = await h.startSite();
-  browser = await h.launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await site?.stop();
-});
-
-const kWorkedExample = { dose: '500', ampoule_volume: '10', hourly_dose: '20', syringe_volume: '50' };
+const shared = h.sharedSiteAndBrowser();
 
 // Where the focus is, and whether the browser window itself still has it
 // (it would not once Tab has gone on to the browser's own controls).
@@ -42,12 +32,12 @@ async function pressAndRecord(page, key, times) {
 }
 
 test('the form opens with the focus on Calculer', async (t) => {
-  const { page } = await h.openForm(t, browser, site);
+  const { page } = await shared.openForm(t);
   assert.deepEqual(await focusState(page), { id: 'Command1', inForm: true, hasFocus: true });
 });
 
 test('Tab goes round the form in its tab order, twice over', async (t) => {
-  const { page } = await h.openForm(t, browser, site);
+  const { page } = await shared.openForm(t);
   assert.deepEqual(await pressAndRecord(page, 'Tab', 13), [
     'txtDosage',
     'txtPoso',
@@ -66,7 +56,7 @@ test('Tab goes round the form in its tab order, twice over', async (t) => {
 });
 
 test('Shift+Tab goes round the other way, twice over', async (t) => {
-  const { page } = await h.openForm(t, browser, site);
+  const { page } = await shared.openForm(t);
   assert.deepEqual(await pressAndRecord(page, 'Shift+Tab', 13), [
     'txtVS',
     'Command2',
@@ -102,7 +92,7 @@ test('Tab and Shift+Tab from each stop reach its neighbours', async (t) => {
       ['Shift+Tab', row.shiftTab],
     ]) {
       await t.test(`${key} from ${row.from}`, async (t) => {
-        const { page } = await h.openForm(t, browser, site);
+        const { page } = await shared.openForm(t);
         await page.locator(`#${row.from}`).focus();
         await page.keyboard.press(key);
         assert.deepEqual(await focusState(page), { id: expected, inForm: true, hasFocus: true });
@@ -112,7 +102,7 @@ test('Tab and Shift+Tab from each stop reach its neighbours', async (t) => {
 });
 
 test('Tab after a click outside the form comes back into it', async (t) => {
-  const { page } = await h.openForm(t, browser, site);
+  const { page } = await shared.openForm(t);
   const viewport = page.viewportSize();
   // The far corner of the page, well away from the form.
   await page.mouse.click(viewport.width - 2, viewport.height - 2);
@@ -145,7 +135,7 @@ test('Enter and Esc do nothing on the form, whatever has the focus', async (t) =
   for (const row of kNeighbours) {
     for (const key of ['Enter', 'Escape']) {
       await t.test(`${key} on ${row.from}`, async (t) => {
-        const { page } = await h.openForm(t, browser, site);
+        const { page } = await shared.openForm(t);
         await h.typeFields(page, kWorkedExample);
         await page.locator(`#${row.from}`).focus();
         await page.keyboard.press(key);
@@ -164,7 +154,7 @@ test('Enter and Esc do nothing on the form, whatever has the focus', async (t) =
 
 test('Space presses the focused Calculer', async (t) => {
   await t.test('on the start-up zeros: the error report', async (t) => {
-    const { page } = await h.openForm(t, browser, site);
+    const { page } = await shared.openForm(t);
     await page.keyboard.press('Space');
     const box = await h.waitForBox(page);
     assert.equal(box.id, 'errorReport');
@@ -177,7 +167,7 @@ test('Space presses the focused Calculer', async (t) => {
     });
   });
   await t.test('on the worked example, reached by Tab: the result', async (t) => {
-    const { page } = await h.openForm(t, browser, site);
+    const { page } = await shared.openForm(t);
     await h.typeFields(page, kWorkedExample);
     // From the last field typed into (txtVS), Tab lands on Calculer.
     await page.keyboard.press('Tab');
@@ -188,7 +178,7 @@ test('Space presses the focused Calculer', async (t) => {
     assert.equal(box.lines[3], 'Débit =  2ml/h');
   });
   await t.test('in a field, Space is a character, not a click', async (t) => {
-    const { page } = await h.openForm(t, browser, site);
+    const { page } = await shared.openForm(t);
     await page.locator('#txtDosage').focus();
     await page.keyboard.press('End');
     await page.keyboard.press('Space');

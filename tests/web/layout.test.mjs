@@ -3,21 +3,12 @@
 // caption and accessible name, drawn in the layout's order where controls
 // overlap; and on a screen narrower than the window, the same window scaled
 // down whole, never reflowed.
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 
 import * as h from './harness.mjs';
 
-let site;
-let browser;
-before(async () => {
-  site = await h.startSite();
-  browser = await h.launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await site?.stop();
-});
+const shared = h.sharedSiteAndBrowser();
 
 // Each control's rectangle in CSS px at scale 1: the layout's twips / 15,
 // from the client area's top left corner (Label3's from Frame1's).
@@ -104,7 +95,7 @@ function assertNear(actual, expected, tolerance, what) {
 }
 
 test('the page title and the window title bar', async (t) => {
-  const { page } = await h.openForm(t, browser, site);
+  const { page } = await shared.openForm(t);
   assert.equal(await page.title(), 'seringue.example');
   const bar = await page.evaluate(() => {
     const titleBar = document.querySelector('#Form1 .title-bar');
@@ -124,7 +115,7 @@ test('the page title and the window title bar', async (t) => {
 });
 
 test('every control at its place at scale 1', async (t) => {
-  const { page } = await h.openForm(t, browser, site, { viewport: { width: 1024, height: 768 } });
+  const { page } = await shared.openForm(t, { viewport: { width: 1024, height: 768 } });
   const drawn = await measure(page);
   await t.test('the client area, 312 x 213 at scale 1', () => {
     assert.equal(drawn.scale, 1);
@@ -139,7 +130,7 @@ test('every control at its place at scale 1', async (t) => {
 });
 
 test('every control of its kind, with its caption', async (t) => {
-  const { page } = await h.openForm(t, browser, site);
+  const { page } = await shared.openForm(t);
   for (const control of kControls) {
     await t.test(control.name, async () => {
       const element = page.locator(`#${control.name}`);
@@ -221,7 +212,7 @@ const kOverlaps = [
 ];
 
 test('overlapping controls drawn in the layout order', async (t) => {
-  const { page } = await h.openForm(t, browser, site);
+  const { page } = await shared.openForm(t);
   for (const row of kOverlaps) {
     await t.test(row.name, async () => {
       const hit = await page.evaluate(([x, y]) => {
@@ -272,18 +263,18 @@ async function assertScaledToFit(page, width, reference) {
 test('on a narrow screen the form scales down whole', async (t) => {
   let reference;
   await t.test('the lines of each label at 1024 px', async (t) => {
-    const { page } = await h.openForm(t, browser, site, { viewport: { width: 1024, height: 768 } });
+    const { page } = await shared.openForm(t, { viewport: { width: 1024, height: 768 } });
     reference = await measure(page);
     assert.equal(reference.scale, 1);
   });
   for (const width of [200, 150]) {
     await t.test(`loaded at ${width} px wide`, async (t) => {
-      const { page } = await h.openForm(t, browser, site, { viewport: { width, height: 600 } });
+      const { page } = await shared.openForm(t, { viewport: { width, height: 600 } });
       await assertScaledToFit(page, width, reference);
     });
   }
   await t.test('narrowed from 1024 to 200 px, then widened back', async (t) => {
-    const { page } = await h.openForm(t, browser, site, { viewport: { width: 1024, height: 768 } });
+    const { page } = await shared.openForm(t, { viewport: { width: 1024, height: 768 } });
     await page.setViewportSize({ width: 200, height: 600 });
     await h.settle(page);
     await assertScaledToFit(page, 200, reference);

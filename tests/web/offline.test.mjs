@@ -1,31 +1,14 @@
 // The page works where the ward's network does not: after one visit its
 // service worker serves the whole site, and the browser can install it as an
 // app from its manifest.
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { get } from 'node:http';
 
 import * as h from './harness.mjs';
+import { kWorkedExample, kWorkedExampleLines } from './harness.mjs';
 
-let site;
-let browser;
-before(async () => {
-  site = await h.startSite();
-  browser = await h.launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await site?.stop();
-});
-
-const kWorkedExample = { dose: '500', ampoule_volume: '10', hourly_dose: '20', syringe_volume: '50' };
-const kWorkedExampleLines = [
-  'Calcul du débit en ml/h',
-  'Dose ampoule(s): 500 mg',
-  'Diluer la ou les ampoules dans 40 ml de sérum Phy ou Glc',
-  'Débit =  2ml/h',
-  'Equivalent à: 20 mg/h',
-];
+const shared = h.sharedSiteAndBrowser();
 
 function fetchFromSite(server, url) {
   return new Promise((resolve, reject) => {
@@ -47,9 +30,9 @@ function pngSize(bytes) {
 }
 
 test('the manifest makes the page an installable app', async (t) => {
-  const { context, page } = await h.openForm(t, browser, site);
+  const { context, page } = await shared.openForm(t);
   const href = await page.evaluate(() => document.querySelector('link[rel="manifest"]')?.href ?? null);
-  assert.equal(href, `${site.origin}/manifest.webmanifest`);
+  assert.equal(href, `${shared.site.origin}/manifest.webmanifest`);
 
   // The browser's own reading of it.
   const cdp = await context.newCDPSession(page);
@@ -57,7 +40,7 @@ test('the manifest makes the page an installable app', async (t) => {
   assert.equal(parsed.url, href);
   assert.deepEqual(parsed.errors, [], 'the browser found errors in the manifest');
 
-  const served = await fetchFromSite(site, href);
+  const served = await fetchFromSite(shared.site, href);
   assert.equal(served.status, 200);
   const manifest = JSON.parse(served.body.toString('utf8'));
   for (const key of ['name', 'short_name']) {
@@ -66,7 +49,7 @@ test('the manifest makes the page an installable app', async (t) => {
   }
   assert.equal(manifest.display, 'standalone');
   const start = new URL(manifest.start_url, href);
-  assert.equal(start.origin, site.origin, 'start_url stays on the site');
+  assert.equal(start.origin, shared.site.origin, 'start_url stays on the site');
   assert.ok(['/', '/index.html'].includes(start.pathname), `start_url is the form: ${start.pathname}`);
 
   assert.ok(Array.isArray(manifest.icons), 'icons');
@@ -75,8 +58,8 @@ test('the manifest makes the page an installable app', async (t) => {
       const icon = manifest.icons.find((entry) => String(entry.sizes).split(/\s+/).includes(size));
       assert.ok(icon, `no icon of ${size}`);
       const url = new URL(icon.src, href);
-      assert.equal(url.origin, site.origin);
-      const image = await fetchFromSite(site, url.href);
+      assert.equal(url.origin, shared.site.origin);
+      const image = await fetchFromSite(shared.site, url.href);
       assert.equal(image.status, 200, `${url.pathname} is not served`);
       if (icon.type === 'image/png' || url.pathname.endsWith('.png')) {
         assert.equal(pngSize(image.body), size, `${url.pathname} is not a ${size} PNG`);
@@ -96,7 +79,7 @@ test('after one visit the form works with the network cut', async (t) => {
   // A server of this test's own, so that cutting it leaves the others alone.
   const ownSite = await h.startSite();
   t.after(() => ownSite.stop());
-  const { context, page, pageErrors } = await h.openForm(t, browser, ownSite);
+  const { context, page, pageErrors } = await h.openForm(t, shared.browser, ownSite);
   let worker = await h.serviceWorkerState(page);
   assert.equal(worker.script, `${ownSite.origin}/sw.js`);
   if (worker.controller === null) {

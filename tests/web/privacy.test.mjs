@@ -1,23 +1,14 @@
 // Doses typed on the ward stay on the nurse's screen: the page asks nothing
 // of any other origin, sends nothing typed anywhere, and keeps nothing typed
 // in the browser's storage; the browser is told not to remember the fields.
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { createHash } from 'node:crypto';
 import { readFile } from 'node:fs/promises';
 
 import * as h from './harness.mjs';
 
-let site;
-let browser;
-before(async () => {
-  site = await h.startSite();
-  browser = await h.launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await site?.stop();
-});
+const shared = h.sharedSiteAndBrowser();
 
 // Texts no file of the site holds, so that finding one anywhere means it
 // was typed there.
@@ -44,7 +35,7 @@ async function useTheForm(page) {
 }
 
 test('no request leaves the page origin', async (t) => {
-  const { page, browserRequests } = await h.openForm(t, browser, site);
+  const { page, browserRequests } = await shared.openForm(t);
   await useTheForm(page);
   // A reload goes through the service worker, whose own requests count too.
   await page.reload();
@@ -54,20 +45,20 @@ test('no request leaves the page origin', async (t) => {
   assert.ok(browserRequests.length > 0, 'the browser made no request at all');
   const foreign = browserRequests.filter((url) => {
     const parsed = new URL(url);
-    return parsed.origin !== site.origin && parsed.protocol !== 'data:' && parsed.protocol !== 'blob:';
+    return parsed.origin !== shared.site.origin && parsed.protocol !== 'data:' && parsed.protocol !== 'blob:';
   });
   assert.deepEqual(foreign, []);
 
-  const notGet = site.requests.filter((request) => request.method !== 'GET' && request.method !== 'HEAD');
+  const notGet = shared.site.requests.filter((request) => request.method !== 'GET' && request.method !== 'HEAD');
   assert.deepEqual(notGet, [], 'the page sent something to the server');
-  const carrying = [...browserRequests, ...site.requests.map((request) => request.url)].filter((url) =>
+  const carrying = [...browserRequests, ...shared.site.requests.map((request) => request.url)].filter((url) =>
     kMarkers.some((marker) => url.includes(marker)),
   );
   assert.deepEqual(carrying, [], 'a request carries a typed value');
 });
 
 test('nothing typed is stored in the browser', async (t) => {
-  const { context, page } = await h.openForm(t, browser, site);
+  const { context, page } = await shared.openForm(t);
   await useTheForm(page);
   const storage = await page.evaluate(async () => ({
     localStorage: localStorage.length,
@@ -99,10 +90,10 @@ test('nothing typed is stored in the browser', async (t) => {
   for (const entry of cached) {
     await t.test(`cached ${new URL(entry.url).pathname}`, async () => {
       const url = new URL(entry.url);
-      assert.equal(url.origin, site.origin);
+      assert.equal(url.origin, shared.site.origin);
       assert.equal(url.search, '', 'a cached URL with a query');
       assert.ok(!kMarkers.some((marker) => entry.url.includes(marker)), 'the URL carries a typed value');
-      const file = await h.fileForPath(site.root, url.pathname);
+      const file = await h.fileForPath(shared.site.root, url.pathname);
       assert.ok(file, `${url.pathname} is no file of the site`);
       const bytes = await readFile(file);
       // Byte for byte the site's file: no typed value in the body.
@@ -112,7 +103,7 @@ test('nothing typed is stored in the browser', async (t) => {
 });
 
 test('the fields ask the browser not to remember what is typed', async (t) => {
-  const { page } = await h.openForm(t, browser, site);
+  const { page } = await shared.openForm(t);
   for (const [name, id] of Object.entries(h.kFieldIds)) {
     await t.test(name, async () => {
       assert.equal(await page.locator(`#${id}`).getAttribute('autocomplete'), 'off');

@@ -1,23 +1,14 @@
 // Pictures of the page as a nurse sees it, French browser, worked example
 // typed, for a person to look at: the form, then the result box over it.
 // Written to SERINGUE_WEB_SCREENSHOT_DIR, or the current folder.
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdir, readFile } from 'node:fs/promises';
 import { join, resolve } from 'node:path';
 
 import * as h from './harness.mjs';
 
-let site;
-let browser;
-before(async () => {
-  site = await h.startSite();
-  browser = await h.launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await site?.stop();
-});
+const shared = h.sharedSiteAndBrowser();
 
 const kViewport = { width: 480, height: 320 };
 
@@ -30,7 +21,7 @@ function pngSize(bytes) {
 test('screenshots of the form and of the result box (fr-FR, worked example)', async (t) => {
   const folder = resolve(process.env.SERINGUE_WEB_SCREENSHOT_DIR || '.');
   await mkdir(folder, { recursive: true });
-  const { page } = await h.openForm(t, browser, site, { locale: 'fr-FR', viewport: kViewport });
+  const { page } = await shared.openForm(t, { locale: 'fr-FR', viewport: kViewport });
   await h.typeFields(page, { dose: '500', ampoule_volume: '10', hourly_dose: '20', syringe_volume: '50' });
   await page.locator('#Command1').focus();
 
