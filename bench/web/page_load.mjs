@@ -1,8 +1,9 @@
 // What the web page costs a ward tablet: the bytes it transfers, compressed
 // as a web server sends them, and how long headless Chromium takes from the
 // start of navigation until the form answers the keyboard (the core loaded,
-// the form drawn, "Calculer" focused), on a first visit and on a visit that
-// the service worker serves.
+// the form drawn, "Calculer" focused), on a first visit, on a visit that
+// the service worker serves, and on a first visit with the processor slowed
+// four times, as a ward tablet's may be.
 //
 //   node bench/web/page_load.mjs [SITE_DIR] [RUNS]
 //
@@ -66,6 +67,7 @@ const server = await startSite(site);
 const browser = await launchBrowser();
 const first = [];
 const kept = [];
+const slowed = [];
 for (let run = 0; run < runs; ++run) {
   const context = await browser.newContext({ serviceWorkers: 'allow' });
   const page = await context.newPage();
@@ -73,6 +75,13 @@ for (let run = 0; run < runs; ++run) {
   await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
   kept.push(await timeToInteractive(page, server.url));
   await context.close();
+
+  const slowContext = await browser.newContext({ serviceWorkers: 'allow' });
+  const slowPage = await slowContext.newPage();
+  const devtools = await slowContext.newCDPSession(slowPage);
+  await devtools.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+  slowed.push(await timeToInteractive(slowPage, server.url));
+  await slowContext.close();
 }
 await browser.close();
 await server.stop();
@@ -80,3 +89,4 @@ const format = (values) => `median ${median(values).toFixed(1)} ms (min ${Math.m
 console.log(`time to interactive over ${runs} runs, headless Chromium:`);
 console.log(`  first visit:                 ${format(first)}`);
 console.log(`  from the service worker:     ${format(kept)}`);
+console.log(`  first visit, processor / 4: ${format(slowed)}`);
