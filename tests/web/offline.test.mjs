@@ -105,3 +105,38 @@ test('after one visit the form works with the network cut', async (t) => {
   });
   assert.deepEqual(pageErrors, []);
 });
+
+// An intranet serves many pages from one origin, each with caches of its
+// own. Once the worker has taken the page over, an older release's cache of
+// this page is gone; any other cache of the origin is as it was.
+test('the worker replaces only its own older cache', async (t) => {
+  const ownSite = await h.startSite();
+  t.after(() => ownSite.stop());
+  const { page } = await h.newSession(t, shared.browser);
+  const older = `seringue ${ownSite.origin}/ 0000000000000000`;
+  const others = ['intranet-annuaire-v3', `seringue ${ownSite.origin}/autre-service/ 0000000000000000`];
+  // Any document of the origin can open its caches: the manifest is one.
+  await page.goto(`${ownSite.origin}/manifest.webmanifest`);
+  await page.evaluate(async (names) => {
+    for (const name of names) await (await caches.open(name)).put('/kept', new Response(name));
+  }, [older, ...others]);
+
+  await page.goto(ownSite.url);
+  await h.waitForForm(page);
+  let worker = await h.serviceWorkerState(page);
+  if (worker.controller === null) {
+    await page.reload();
+    await h.waitForForm(page);
+    worker = await h.serviceWorkerState(page);
+  }
+  assert.equal(worker.controller, `${ownSite.origin}/sw.js`, 'the page is controlled by its service worker');
+
+  const names = await page.evaluate(() => caches.keys());
+  assert.ok(!names.includes(older), `the older release's cache is still there: ${names.join(', ')}`);
+  for (const other of others) {
+    assert.ok(names.includes(other), `${other} was deleted: ${names.join(', ')}`);
+    assert.equal(await page.evaluate(async (name) => (await (await caches.open(name)).match('/kept')).text(), other), other);
+  }
+  assert.equal(names.filter((name) => name.startsWith(`seringue ${ownSite.origin}/ `)).length, 1,
+               `one cache of this page's: ${names.join(', ')}`);
+});
