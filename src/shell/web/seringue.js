@@ -269,7 +269,6 @@ function wellFormed(text) {
 class Form1 {
   constructor(core, form, elements) {
     this.core = core;
-    this.elements = elements;
     this.tabCycle = form.tabCycle.map((name) => elements.get(name));
     this.fields = new Map(form.controls.filter((c) => c.kind === 'field')
                               .map((c) => [c.field, elements.get(c.name)]));
