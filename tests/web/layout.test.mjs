@@ -5,6 +5,9 @@
 // down whole, never reflowed.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
+import { cp, mkdtemp, rm } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 
 import * as h from './harness.mjs';
 
@@ -284,4 +287,23 @@ test('on a narrow screen the form scales down whole', async (t) => {
     assert.equal(back.scale, 1);
     for (const control of kControls) assertNear(back.rects[control.name], control.rect, 0.5, control.name);
   });
+});
+
+// A browser that cannot run the core (too old, or a server that will not
+// serve the .wasm) must not show a form that looks ready and calculates
+// nothing: the window goes and the page says why.
+test('without its core the page shows no form and says why', async (t) => {
+  const copy = await mkdtemp(join(tmpdir(), 'seringue-no-core-'));
+  t.after(() => rm(copy, { recursive: true, force: true }));
+  await cp(h.siteFolder(), copy, { recursive: true });
+  await rm(join(copy, 'seringue-core.wasm'));
+  const brokenSite = await h.startSite(copy);
+  t.after(() => brokenSite.stop());
+  const { page } = await h.newSession(t, shared.browser);
+  await page.goto(brokenSite.url);
+  const failure = page.locator('#startFailure');
+  await failure.waitFor({ state: 'visible', timeout: 10000 });
+  assert.match((await failure.innerText()).replace(/\s+/g, ' '), /n'a pas pu démarrer.*aucun calcul/);
+  assert.equal(await page.locator('#Form1').isVisible(), false, 'the form is shown');
+  assert.notEqual(await page.evaluate(() => document.documentElement.dataset.ready), 'true');
 });
