@@ -35,14 +35,10 @@ folder=seringue-$version-web
 mkdir "$staging/$folder"
 cp -R "$site_dir/." "$staging/$folder/"
 # Read on any system, Windows' Notepad included: CRLF and a byte-order mark.
-sed -e 's/\r$//' -e 's/$/\r/' "$source_dir/LICENSE" >"$staging/$folder/LICENSE.txt"
-{
-  printf '\xef\xbb\xbf'
-  sed -e 's/\r$//' -e 's/$/\r/' "$source_dir/packaging/web/LISEZMOI.txt"
-} >"$staging/$folder/LISEZMOI.txt"
-find "$staging/$folder" -type d -exec chmod 0755 {} +
-find "$staging/$folder" -type f -exec chmod 0644 {} +
-find "$staging/$folder" -exec touch --no-dereference --date="@$SOURCE_DATE_EPOCH" {} +
+to_crlf "$source_dir/LICENSE" >"$staging/$folder/LICENSE.txt"
+to_windows_utf8 "$source_dir/packaging/web/LISEZMOI.txt" >"$staging/$folder/LISEZMOI.txt"
+mapfile -t files < <(find "$staging/$folder" -type f)
+fix_file_attributes "${files[@]}"
 
 mkdir -p "$out_dir"
 zip_file=$out_dir/$folder.zip

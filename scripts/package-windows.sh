@@ -53,20 +53,6 @@ check_machine "$win32_exe" 014c  # i386
 staging=$(mktemp -d)
 trap 'rm -rf "$staging"' EXIT
 
-# Windows text: CRLF line ends, whatever the checkout's are.
-to_crlf() { sed -e 's/\r$//' -e 's/$/\r/' "$1"; }
-# Notepad reads a text without a byte-order mark in the ANSI code page on
-# older Windows: the mark makes the accents UTF-8 everywhere.
-to_windows_utf8() {
-  printf '\xef\xbb\xbf'
-  to_crlf "$1" | sed '1s/^\xef\xbb\xbf//'
-}
-# Same times and modes whatever the checkout's or the umask.
-fix_file_attributes() {  # paths
-  chmod 0644 "$@"
-  touch --no-dereference --date="@$SOURCE_DATE_EPOCH" "$@"
-}
-
 texts=$staging/texts
 mkdir "$texts"
 to_crlf "$source_dir/LICENSE" >"$texts/LICENSE.txt"
