@@ -10,12 +10,12 @@
 // SITE_DIR defaults to build/web/site; RUNS to 15. Needs tests/web's
 // node_modules (npm ci --prefix tests/web) and Debian's chromium.
 import { readFile } from 'node:fs/promises';
-import { join, resolve } from 'node:path';
+import { join } from 'node:path';
 import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
 
-import { launchBrowser, startSite } from '../../tests/web/harness.mjs';
+import { launchBrowser, startSite, waitForForm } from '../../tests/web/harness.mjs';
 
-const site = resolve(process.argv[2] ?? 'build/web/site');
+const site = process.argv[2] ?? 'build/web/site';
 const runs = Number(process.argv[3] ?? 15);
 // What the page needs before it answers: its document, its script, the
 // core's script and its WebAssembly (the style, the images and the
@@ -52,7 +52,7 @@ function median(values) {
 // Milliseconds from the start of navigation to the page's own mark.
 async function timeToInteractive(page, url) {
   await page.goto(url);
-  await page.waitForFunction(() => document.documentElement.dataset.ready === 'true');
+  await waitForForm(page);
   return page.evaluate(() => performance.getEntriesByName('seringue-interactive')[0].startTime);
 }
 

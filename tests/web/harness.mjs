@@ -77,8 +77,10 @@ export async function fileForPath(root, pathname) {
     return null;
   }
   if (decoded.includes('\0') || decoded.includes('\\')) return null;
-  const wanted = resolve(root, `.${decoded.startsWith('/') ? decoded : `/${decoded}`}`);
-  if (wanted !== root && !wanted.startsWith(root + sep)) return null;
+  // Compared with an absolute folder: a relative one would refuse every path.
+  const folder = resolve(root);
+  const wanted = resolve(folder, `.${decoded.startsWith('/') ? decoded : `/${decoded}`}`);
+  if (wanted !== folder && !wanted.startsWith(folder + sep)) return null;
   let file = wanted;
   try {
     if ((await stat(file)).isDirectory()) file = join(file, 'index.html');
