@@ -100,11 +100,10 @@ val control_of(const Control& control) {
   return object;
 }
 
-// The window: its name, title, client area in CSS pixels, design font, and
+// The window: its title, client area in CSS pixels, design font, and
 // its controls in the table's order, which is the order they are drawn in.
 val form1() {
   val form = val::object();
-  form.set("name", text(kForm1.name));
   form.set("title", text(kForm1.title));
   form.set("clientArea", css_rect(client_area(kCssDpi)));
   form.set("fontFamily", text(kForm1.font_family));

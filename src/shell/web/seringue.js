@@ -104,6 +104,7 @@ function makeControl(control, captions) {
 // drawn later stand over earlier ones; the elements follow the tab order,
 // which is also the order a screen reader reads them in.
 function drawForm(form) {
+  document.documentElement.style.setProperty('--font-size', `${form.fontPoints}pt`);
   document.title = form.title;
   windowElement.querySelector('#form1Title').textContent = form.title;
   clientElement.style.width = `${form.clientArea.width}px`;
@@ -353,8 +354,9 @@ async function start() {
   const form1 = new Form1(core, form, elements);
   fitToWidth();
   window.addEventListener('resize', fitToWidth);
-  form1.focusFirst();
+  // Shown first: a hidden control cannot take the focus.
   document.documentElement.dataset.ready = 'true';
+  form1.focusFirst();
   performance.mark('seringue-interactive');
   keepForOffline();
 }
