@@ -1,8 +1,10 @@
 // The whole Calculer command on four arbitrary field texts. Besides memory
 // and undefined-behaviour faults, it checks that a click ends in either a
-// result of finite numbers with its five-line message or an error report
-// that is valid UTF-8, keeps its lines (whatever the quoted text holds), and
-// shows no control or format character that could hide or turn its text.
+// result that a syringe can be (finite numbers, a flow rate above 0, a
+// diluent volume of 0 or more) with its five-line message, or an error
+// report that is valid UTF-8, keeps its lines (whatever the quoted text
+// holds), and shows no control or format character that could hide or turn
+// its text.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -57,11 +59,21 @@ bool is_visible_utf8(std::string_view text) {
 }
 
 // Heading, blank, error text, blank, then one line for a field that did not
-// convert, or two (why, and the fields to check) for an arithmetic fault.
+// convert, or two (why, and the fields to check) for an arithmetic fault;
+// for values no syringe can be, heading, blank and a line to each rule.
 std::size_t report_line_breaks(const seringue::calc::CalcError& error) {
+  if (const auto* impossible =
+          std::get_if<seringue::calc::ImpossibleInfusion>(&error.cause)) {
+    return 1 + impossible->rules.size();
+  }
   return std::holds_alternative<seringue::calc::ConversionFailure>(error.cause)
              ? 4
              : 5;
+}
+
+bool can_be_prepared(const seringue::calc::CalcResult& result) {
+  return std::isfinite(result.flow_rate) && result.flow_rate > 0 &&
+         std::isfinite(result.diluent_volume) && result.diluent_volume >= 0;
 }
 
 }  // namespace
@@ -78,9 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
       seringue::calc::calculer(split_fields(input), separators);
   if (outcome.ok()) {
     const auto& result = outcome.result;
-    if (!std::isfinite(result.flow_rate) ||
-        !std::isfinite(result.diluent_volume) ||
-        count_line_breaks(result.message) != 4) {
+    if (!can_be_prepared(result) || count_line_breaks(result.message) != 4) {
       std::abort();
     }
   } else {

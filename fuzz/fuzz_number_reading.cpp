@@ -1,8 +1,9 @@
 // Number reading on arbitrary bytes, under separators taken from the input.
 // Besides memory and undefined-behaviour faults, it checks what a nurse
 // relies on: a reading is an error or a finite number; the number's message
-// text reads back to the same value once rounded to 15 digits; and a number
-// that reads never has a zero first group ("0,125" is never 125).
+// text reads back to the same value once rounded to 15 digits; a number
+// that reads never has a zero first group ("0,125" is never 125), and never
+// a comma or a period that grouped its digits ("2,500" is never 2500).
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -63,6 +64,20 @@ bool has_zero_first_group(std::string_view text, Separators separators) {
   return false;
 }
 
+// A comma or a period is somebody's decimal separator: in a text that read
+// as a number, any that is not the locale's decimal would have grouped
+// digits, a thousand-fold misreading for the other convention's reader.
+bool has_comma_or_period_grouping(std::string_view text,
+                                  Separators separators) {
+  for (const char c : {'.', ','}) {
+    if (static_cast<char32_t>(c) != separators.decimal &&
+        text.find(c) != std::string_view::npos) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // The four largest doubles round, at 15 digits, to a text just above the
 // largest double, which reads back as an overflow: the one text that does
 // not read back.
@@ -82,6 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   if (!reading.ok()) return 0;
   if (!std::isfinite(reading.value)) std::abort();
   if (has_zero_first_group(text, separators)) std::abort();
+  if (has_comma_or_period_grouping(text, separators)) std::abort();
 
   const auto shown = seringue::runtime::sign_padded_text(reading.value);
   const auto again =

@@ -1,6 +1,8 @@
 #include "calc/calculer.h"
 
+#include <algorithm>
 #include <initializer_list>
+#include <iterator>
 #include <optional>
 #include <utility>
 
@@ -60,20 +62,27 @@ std::optional<CalcError> fault_check(
 
 // S - V: the diluent volume, and the part of the total volume that is not
 // the ampoules'. Both volumes entered it, so both are to be checked.
-Staged syringe_minus_ampoule(const FieldTexts& texts,
-                             runtime::Separators separators) {
+struct VolumeDifference {
+  double syringe = 0.0;
+  double ampoule = 0.0;
+  double difference = 0.0;
+  std::optional<CalcError> error;
+};
+
+VolumeDifference syringe_minus_ampoule(const FieldTexts& texts,
+                                       runtime::Separators separators) {
   const Staged syringe = read(texts, Field::SyringeVolume, separators);
-  if (syringe.error) return syringe;
+  if (syringe.error) return {.error = syringe.error};
   const Staged ampoule = read(texts, Field::AmpouleVolume, separators);
-  if (ampoule.error) return ampoule;
+  if (ampoule.error) return {.error = ampoule.error};
   FpFlags flags;
   const double difference =
       runtime::flagged_sub(syringe.value, ampoule.value, flags);
   if (auto error = fault_check(flags, Quantity::DiluentVolume, Fault::TooLarge,
                                {Field::SyringeVolume, Field::AmpouleVolume})) {
-    return stopped(std::move(*error));
+    return {.error = std::move(error)};
   }
-  return {difference, std::nullopt};
+  return {syringe.value, ampoule.value, difference, std::nullopt};
 }
 
 Staged total_volume(const FieldTexts& texts, runtime::Separators separators,
@@ -156,21 +165,97 @@ CalcOutcome failed(std::optional<CalcError> error) {
   return outcome;
 }
 
+// The values a result would be made of, each field's as read.
+struct Values {
+  double dose = 0.0;
+  double ampoule_volume = 0.0;
+  double hourly_dose = 0.0;
+  double syringe_volume = 0.0;
+  double total_volume = 0.0;
+  double flow_rate = 0.0;
+
+  [[nodiscard]] double of(Field field) const {
+    switch (field) {
+      case Field::Dose:
+        return dose;
+      case Field::AmpouleVolume:
+        return ampoule_volume;
+      case Field::HourlyDose:
+        return hourly_dose;
+      case Field::SyringeVolume:
+        return syringe_volume;
+    }
+    return 0.0;
+  }
+};
+
+// Every rule that the values break, each with the fields it concerns, top
+// down, as typed.
+std::vector<ImpossibleValues> impossibilities(const Values& values,
+                                              const FieldTexts& texts) {
+  std::vector<ImpossibleValues> rules;
+  const auto broken = [&](Impossibility impossibility, auto concerns) {
+    ImpossibleValues rule{impossibility, {}};
+    for (const Field field : kFieldsTopDown) {
+      if (concerns(field)) {
+        rule.values.push_back({field, std::string(text_of(texts, field))});
+      }
+    }
+    rules.push_back(std::move(rule));
+  };
+  const auto only = [](std::initializer_list<Field> fields) {
+    return [fields](Field field) {
+      return std::find(fields.begin(), fields.end(), field) != fields.end();
+    };
+  };
+  // -0 < 0 is false: a negative zero is a zero.
+  const auto negative = [&values](Field field) { return values.of(field) < 0; };
+  if (std::any_of(std::begin(kFieldsTopDown), std::end(kFieldsTopDown),
+                  negative)) {
+    broken(Impossibility::NegativeValue, negative);
+  }
+  if (values.syringe_volume == 0) {
+    broken(Impossibility::NoSyringeVolume, only({Field::SyringeVolume}));
+  }
+  if (values.syringe_volume < values.ampoule_volume) {
+    broken(Impossibility::AmpoulesDoNotFit,
+           only({Field::SyringeVolume, Field::AmpouleVolume}));
+  }
+  if (values.hourly_dose == 0) {
+    broken(Impossibility::NoHourlyDose, only({Field::HourlyDose}));
+  }
+  // A total volume of 0 gives a rate of 0 too, but that is the syringe's
+  // rule, not an underflow.
+  if (values.flow_rate == 0 && values.hourly_dose != 0 &&
+      values.total_volume != 0) {
+    broken(Impossibility::RateUnderflow,
+           only({Field::Dose, Field::HourlyDose}));
+  }
+  return rules;
+}
+
 }  // namespace
 
 CalcOutcome calculer(const FieldTexts& texts, runtime::Separators separators) {
-  const Staged remainder = syringe_minus_ampoule(texts, separators);
+  const VolumeDifference remainder = syringe_minus_ampoule(texts, separators);
   if (remainder.error) return failed(remainder.error);
-  const Staged total = total_volume(texts, separators, remainder.value);
+  const Staged total = total_volume(texts, separators, remainder.difference);
   if (total.error) return failed(total.error);
   const FlowRate rate = flow_rate(texts, separators, total.value);
   if (rate.error) return failed(rate.error);
-  const Staged diluent = syringe_minus_ampoule(texts, separators);
+  const VolumeDifference diluent = syringe_minus_ampoule(texts, separators);
   if (diluent.error) return failed(diluent.error);
+
+  const Values values{rate.dose,       diluent.ampoule, rate.hourly_dose,
+                      diluent.syringe, total.value,     rate.rate};
+  if (auto rules = impossibilities(values, texts); !rules.empty()) {
+    return failed(CalcError{runtime::ErrorKind::InvalidArgument,
+                            ImpossibleInfusion{std::move(rules)}});
+  }
 
   CalcOutcome outcome;
   outcome.result.flow_rate = rate.rate;
-  outcome.result.diluent_volume = diluent.value;
+  outcome.result.diluent_volume = diluent.difference;
   outcome.result.dose = rate.dose;
   outcome.result.hourly_dose = rate.hourly_dose;
   outcome.result.message = compose_message(outcome.result);

@@ -18,8 +18,22 @@
 // either is reported as the diluent volume's; stages 2 and 3 as the flow
 // rate's.
 // The formulas are kept as written, not simplified: the total volume is
-// computed, not taken as S, so a fault or a rounding of S - V shows. No value
-// is checked against a range: zero and negative quantities pass through.
+// computed, not taken as S, so a fault or a rounding of S - V shows.
+//
+// Once the four stages have run without a fault, and before any result is
+// given, the values are checked against what a syringe can be, in this
+// order, and every rule that holds is reported, not only the first
+// (InvalidArgument, with an ImpossibleInfusion):
+//   a. a value below zero (-0 counts as 0);
+//   b. a syringe volume S of 0;
+//   c. S smaller than V: the ampoules do not fit in the syringe;
+//   d. an hourly dose P of 0: a pump set to 0 ml/h is no infusion;
+//   e. a flow rate of 0 although P is not 0: the rate underflowed
+//      ("1E-300" mg/h of a "1E300" mg ampoule).
+// V = 0 (a powder, whose diluent is the whole syringe) and S = V (nothing to
+// add) are sound. So a result always has a flow rate above 0 and a diluent
+// volume of 0 or more. What the stages report comes first: a dose of 0 stays
+// a division by zero, and the start-up zeros stay 0 / 0.
 // Throws only std::bad_alloc.
 #pragma once
 
@@ -77,9 +91,33 @@ struct ArithmeticFailure {
   std::vector<Field> fields_to_check;  // in the window's order, top down
 };
 
+// What makes computed values no syringe, in the order they are checked.
+enum class Impossibility {
+  NegativeValue,     // a field below zero
+  NoSyringeVolume,   // S = 0
+  AmpoulesDoNotFit,  // S < V
+  NoHourlyDose,      // P = 0
+  RateUnderflow,     // P / D x total rounds to 0 with P above 0
+};
+
+// A field's text as typed, for the report to quote.
+struct TypedValue {
+  Field field;
+  std::string text;
+};
+
+struct ImpossibleValues {
+  Impossibility impossibility;
+  std::vector<TypedValue> values;  // the fields to check, top down
+};
+
+struct ImpossibleInfusion {
+  std::vector<ImpossibleValues> rules;  // every rule that holds, in order
+};
+
 struct CalcError {
   runtime::ErrorKind kind;
-  std::variant<ConversionFailure, ArithmeticFailure> cause;
+  std::variant<ConversionFailure, ArithmeticFailure, ImpossibleInfusion> cause;
 };
 
 // The result, or the error the calculation stopped on, as a reading is.

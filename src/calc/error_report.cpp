@@ -66,8 +66,8 @@ void append_visible(std::string& out, const runtime::CodePoint& c) {
 }
 
 // The text as typed, on one line, cut after kQuotedCharacters characters.
-std::string quoted(std::string_view text) {
-  std::string out(kOpenQuote);
+std::string visible(std::string_view text) {
+  std::string out;
   std::size_t at = 0;
   for (std::size_t characters = 0;
        at < text.size() && characters < kQuotedCharacters; ++characters) {
@@ -76,29 +76,49 @@ std::string quoted(std::string_view text) {
     at += c.length;
   }
   if (at < text.size()) out += "…";
-  out += kCloseQuote;
   return out;
 }
 
-// True when the text reads as a number once its '.' or ',' are replaced by the
-// locale's decimal separator: the nurse used the other convention.
-bool reads_with_locale_decimal(std::string_view text, Separators separators) {
-  std::string decimal;
-  runtime::append_utf8(decimal, separators.decimal);
-  for (const char other : {'.', ','}) {
-    if (static_cast<char32_t>(other) == separators.decimal) continue;
-    if (text.find(other) == std::string_view::npos) continue;
-    std::string mended;
-    for (const char c : text) {
-      if (c == other) {
-        mended += decimal;
-      } else {
-        mended += c;
-      }
-    }
-    if (runtime::read_locale_number(mended, separators).ok()) return true;
+std::string quoted(std::string_view text) {
+  return std::string(kOpenQuote) + visible(text) + std::string(kCloseQuote);
+}
+
+std::string quoted_character(char32_t c) {
+  std::string text(kOpenQuote);
+  runtime::append_utf8(text, c);
+  text += kCloseQuote;
+  return text;
+}
+
+// What a '.' or ',' that is not the locale's decimal separator would have
+// meant. With two readings both are written out: "1.000" under French is
+// 1000 or 1, and pointing to the decimal separator alone would turn the
+// nurse's thousand into one.
+std::string other_convention_hint(std::string_view text,
+                                  Separators separators) {
+  const runtime::OtherReadings readings =
+      runtime::other_readings(text, separators);
+  // A reading too long to be a dose would only flood the box.
+  for (const auto* reading : {&readings.grouped, &readings.decimal}) {
+    if (*reading && (*reading)->size() > kQuotedCharacters) return {};
   }
-  return false;
+  if (readings.grouped && readings.decimal) {
+    return " " + quoted_character(readings.separator) +
+           " se lit de deux façons : écrivez " + *readings.grouped +
+           " s'il groupe des milliers, ou " + *readings.decimal +
+           " s'il marque la décimale.";
+  }
+  if (readings.grouped) {
+    return " Les chiffres ne se groupent pas par " +
+           quoted_character(readings.separator) + " : écrivez " +
+           *readings.grouped + ".";
+  }
+  if (readings.decimal) {
+    return " Le séparateur décimal attendu est " +
+           quoted_character(separators.decimal) + " : écrivez " +
+           *readings.decimal + ".";
+  }
+  return {};
 }
 
 std::string conversion_sentence(ErrorKind kind,
@@ -112,13 +132,7 @@ std::string conversion_sentence(ErrorKind kind,
     sentence += "le champ est vide.";
   } else {
     sentence += quoted(failure.text) + " n'est pas un nombre.";
-    if (reads_with_locale_decimal(failure.text, separators)) {
-      sentence += " Le séparateur décimal attendu est ";
-      sentence += kOpenQuote;
-      runtime::append_utf8(sentence, separators.decimal);
-      sentence += kCloseQuote;
-      sentence += ".";
-    }
+    sentence += other_convention_hint(failure.text, separators);
   }
   return sentence;
 }
@@ -168,6 +182,82 @@ std::string arithmetic_sentence(const ArithmeticFailure& failure) {
   return sentence;
 }
 
+// The text without the blanks and line breaks a value copied from a cell
+// brings around it.
+std::string_view without_surrounding_blanks(std::string_view text) {
+  std::size_t begin = 0;
+  while (begin < text.size()) {
+    const runtime::CodePoint c = runtime::decode_utf8(text, begin);
+    if (!runtime::is_number_blank(c.value)) break;
+    begin += c.length;
+  }
+  std::size_t end = begin;
+  for (std::size_t at = begin; at < text.size();) {
+    const runtime::CodePoint c = runtime::decode_utf8(text, at);
+    at += c.length;
+    if (!runtime::is_number_blank(c.value)) end = at;
+  }
+  return text.substr(begin, end - begin);
+}
+
+// A value as typed, with its unit: "-500 mg".
+std::string typed_quantity(const ImpossibleValues& rule, Field field) {
+  for (const TypedValue& value : rule.values) {
+    if (value.field == field) {
+      return visible(without_surrounding_blanks(value.text)) + " " +
+             std::string(field_unit(field));
+    }
+  }
+  return {};
+}
+
+std::string impossibility_sentence(const ImpossibleValues& rule) {
+  switch (rule.impossibility) {
+    case Impossibility::NegativeValue: {
+      std::string quantities;
+      for (const TypedValue& value : rule.values) {
+        if (!quantities.empty()) quantities += ", ";
+        quantities += typed_quantity(rule, value.field);
+      }
+      return rule.values.size() == 1
+                 ? "Une quantité ne peut pas être négative (" + quantities +
+                       ")."
+                 : "Les quantités ne peuvent pas être négatives (" +
+                       quantities + ").";
+    }
+    case Impossibility::NoSyringeVolume:
+      return "La seringue ne peut pas avoir un volume nul (" +
+             typed_quantity(rule, Field::SyringeVolume) + ").";
+    case Impossibility::AmpoulesDoNotFit:
+      return "Les ampoules (" + typed_quantity(rule, Field::AmpouleVolume) +
+             ") ne tiennent pas dans la seringue (" +
+             typed_quantity(rule, Field::SyringeVolume) + ").";
+    case Impossibility::NoHourlyDose:
+      return "Une posologie horaire nulle (" +
+             typed_quantity(rule, Field::HourlyDose) +
+             ") arrêterait le pousse-seringue : ce n'est pas une perfusion.";
+    case Impossibility::RateUnderflow:
+      return "Le débit, trop petit, s'arrondit à 0 ml/h (" +
+             typed_quantity(rule, Field::HourlyDose) + " d'une ampoule de " +
+             typed_quantity(rule, Field::Dose) + ").";
+  }
+  return {};
+}
+
+std::string impossible_infusion_text(const ImpossibleInfusion& infusion) {
+  std::string text = "Aucune seringue ne peut être préparée avec ces valeurs :";
+  text += kLineBreak;
+  for (const ImpossibleValues& rule : infusion.rules) {
+    std::vector<Field> fields;
+    for (const TypedValue& value : rule.values) fields.push_back(value.field);
+    text += kLineBreak;
+    text += impossibility_sentence(rule);
+    text += " ";
+    text += fields_to_check_sentence(fields);
+  }
+  return text;
+}
+
 std::string error_number_text(ErrorKind kind) {
   std::array<char, 8> digits{};
   const auto written =
@@ -176,9 +266,7 @@ std::string error_number_text(ErrorKind kind) {
   return std::string(digits.data(), written.ptr);
 }
 
-}  // namespace
-
-ErrorReport error_report(const CalcError& error, Separators separators) {
+std::string runtime_error_text(const CalcError& error, Separators separators) {
   std::string text =
       "Erreur d'exécution '" + error_number_text(error.kind) + "' :";
   text += kLineBreak;
@@ -191,7 +279,30 @@ ErrorReport error_report(const CalcError& error, Separators separators) {
   } else {
     text += arithmetic_sentence(std::get<ArithmeticFailure>(error.cause));
   }
-  return {std::string(kProgramName), text};
+  return text;
+}
+
+Field first_field_named(const CalcError& error) {
+  if (const auto* conversion = std::get_if<ConversionFailure>(&error.cause)) {
+    return conversion->field;
+  }
+  if (const auto* arithmetic = std::get_if<ArithmeticFailure>(&error.cause)) {
+    return arithmetic->fields_to_check.front();
+  }
+  return std::get<ImpossibleInfusion>(error.cause)
+      .rules.front()
+      .values.front()
+      .field;
+}
+
+}  // namespace
+
+ErrorReport error_report(const CalcError& error, Separators separators) {
+  const auto* impossible = std::get_if<ImpossibleInfusion>(&error.cause);
+  return {std::string(kProgramName),
+          impossible ? impossible_infusion_text(*impossible)
+                     : runtime_error_text(error, separators),
+          first_field_named(error)};
 }
 
 }  // namespace seringue::calc

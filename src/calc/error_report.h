@@ -12,13 +12,25 @@
 //      format characters and line separators are shown by stand-ins (the
 //      control pictures "␍" "␊" "␀" for C0 and DEL, "[U+202E]" for the
 //      others, "�" for bytes that are not UTF-8), and the quote is cut
-//      after 40 characters, so a pasted page cannot flood the box. Where the
-//      text would have read with the locale's decimal separator in place of a
-//      '.' or ',', it says which one is expected.
+//      after 40 characters, so a pasted page cannot flood the box. Where a
+//      '.' or ',' that is not the locale's decimal separator makes the text
+//      no number, it writes out what the text means in the other convention,
+//      in the locale's own form, and both readings where there are two
+//      (under English, "2,500": 2500 or 2.5), so that no hint leads to a
+//      value a thousand times the one meant.
 //      For an arithmetic fault it says what could not be computed and why
 //      ("le dosage de l'ampoule vaut 0."), then, on a line of its own, the
 //      fields to check by their captions:
 //        Vérifiez « Dosage de l'ampoule » et « Posologie horaire ».
+//      For values that no syringe can be (InvalidArgument), it says so with
+//      no error number, then gives one line to each rule broken, with the
+//      values as typed and the fields to check:
+//        Aucune seringue ne peut être préparée avec ces valeurs :
+//        <blank line>
+//        Les ampoules (60 ml) ne tiennent pas dans la seringue (50 ml).
+//        Vérifiez « Volume seringue (cc) » et « Volume de l'ampoule ».
+//      (the last two on one line). `field_to_correct` is the first field the
+//      report names: where the window puts the nurse once she has read it.
 //      The window shows the report and lets the nurse go on: nothing typed
 //      is lost.
 // Throws only std::bad_alloc.
@@ -37,6 +49,7 @@ inline constexpr std::string_view kProgramName =
 struct ErrorReport {
   std::string title;
   std::string text;
+  Field field_to_correct;
 };
 
 [[nodiscard]] ErrorReport error_report(const CalcError& error,

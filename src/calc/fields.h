@@ -1,6 +1,7 @@
-// The four input fields of the window, with the captions that stand beside
-// them. The captions are shared by the window's layout and the error report,
-// so a report names a field exactly as the nurse sees it.
+// The four input fields of the window, with the captions and units that
+// stand beside them. Both are shared by the window's layout and the error
+// report, so a report names a field and its unit exactly as the nurse sees
+// them.
 #pragma once
 
 #include <string_view>
@@ -20,6 +21,11 @@ inline constexpr std::string_view kHourlyDoseCaption = "Posologie horaire";
 inline constexpr std::string_view kSyringeVolumeCaption =
     "Volume seringue (cc)";
 
+// The fields from the top of the window down: the order in which a report
+// names the fields to check.
+inline constexpr Field kFieldsTopDown[] = {
+    Field::SyringeVolume, Field::Dose, Field::AmpouleVolume, Field::HourlyDose};
+
 [[nodiscard]] constexpr std::string_view field_caption(Field field) noexcept {
   switch (field) {
     case Field::Dose:
@@ -30,6 +36,19 @@ inline constexpr std::string_view kSyringeVolumeCaption =
       return kHourlyDoseCaption;
     case Field::SyringeVolume:
       return kSyringeVolumeCaption;
+  }
+  return {};
+}
+
+[[nodiscard]] constexpr std::string_view field_unit(Field field) noexcept {
+  switch (field) {
+    case Field::Dose:
+      return "mg";
+    case Field::AmpouleVolume:
+    case Field::SyringeVolume:
+      return "ml";
+    case Field::HourlyDose:
+      return "mg/h";
   }
   return {};
 }

@@ -10,6 +10,8 @@ std::string_view error_text(ErrorKind kind) noexcept {
       return "Dépassement de capacité";
     case ErrorKind::DivisionByZero:
       return "Division par zéro";
+    case ErrorKind::InvalidArgument:
+      return "Argument ou appel de procédure incorrect";
   }
   return "Erreur inconnue";
 }

@@ -1,7 +1,7 @@
-// The three errors a calculation can stop on, with the numbers and French
-// texts the error report shows ("Erreur d'exécution '13' :"). The numbers
-// are the classic Windows runtime error numbers that staff know from such
-// reports, the same on every shell.
+// The errors a calculation can stop on, with the numbers and French texts
+// the error report shows ("Erreur d'exécution '13' :"). The numbers are the
+// classic Windows runtime error numbers that staff know from such reports,
+// the same on every shell.
 //
 // Contract: error_number() and error_text() are total over ErrorKind; the
 // texts are UTF-8 and never change at run time.
@@ -19,6 +19,9 @@ enum class ErrorKind {
   Overflow = 6,
   // A non-zero quantity divided by zero (a dose of 0 mg).
   DivisionByZero = 11,
+  // Values that compute but that no syringe can be: a negative quantity, an
+  // empty syringe, ampoules larger than the syringe, a rate of 0 ml/h.
+  InvalidArgument = 5,
 };
 
 [[nodiscard]] constexpr int error_number(ErrorKind kind) noexcept {

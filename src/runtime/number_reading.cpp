@@ -2,6 +2,7 @@
 
 #include <fast_float/fast_float.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <system_error>
@@ -21,12 +22,16 @@ bool is_apostrophe_like(char32_t c) noexcept {
   return c == U'\'' || c == U'\u2019' || c == U'\u02BC';
 }
 
-enum class GroupingClass { Exact, SpaceLike, ApostropheLike };
+// Which characters group digits. A comma or a period is somebody's decimal
+// separator, so a number read under the user's separators is grouped only
+// by blanks or apostrophes; Exact serves the report alone, to tell what a
+// text typed in the other convention would have meant.
+enum class GroupingClass { None, SpaceLike, ApostropheLike, Exact };
 
-GroupingClass grouping_class_of(char32_t grouping) noexcept {
+GroupingClass user_grouping_class(char32_t grouping) noexcept {
   if (is_space_like(grouping)) return GroupingClass::SpaceLike;
   if (is_apostrophe_like(grouping)) return GroupingClass::ApostropheLike;
-  return GroupingClass::Exact;
+  return GroupingClass::None;
 }
 
 bool is_digit(char32_t c) noexcept { return c >= U'0' && c <= U'9'; }
@@ -35,10 +40,11 @@ bool is_digit(char32_t c) noexcept { return c >= U'0' && c <= U'9'; }
 // which no locale changes: [-]digits[.digits][e[-]digits].
 class Scanner {
  public:
-  Scanner(std::string_view text, Separators separators)
+  Scanner(std::string_view text, Separators separators,
+          GroupingClass grouping_class)
       : text_(text),
         separators_(separators),
-        grouping_class_(grouping_class_of(separators.grouping)),
+        grouping_class_(grouping_class),
         current_(decode_utf8(text, 0)) {
     normalised_.reserve(text.size() + 2);
   }
@@ -79,9 +85,11 @@ class Scanner {
       case GroupingClass::ApostropheLike:
         return is_apostrophe_like(c);
       case GroupingClass::Exact:
+        return c == separators_.grouping;
+      case GroupingClass::None:
         break;
     }
-    return c == separators_.grouping;
+    return false;
   }
 
   void skip_blanks() noexcept {
@@ -164,14 +172,8 @@ class Scanner {
   std::string normalised_;
 };
 
-}  // namespace
-
-NumberReading read_locale_number(std::string_view text,
-                                 Separators separators) noexcept {
-  Scanner scanner(text, separators);
-  if (!scanner.scan()) return {0.0, ErrorKind::TypeMismatch};
-
-  const std::string& normalised = scanner.normalised();
+// The text's value, once the scanner has written it in fast_float's form.
+NumberReading converted(const std::string& normalised) noexcept {
   double value = 0.0;
   const auto [end, status] = fast_float::from_chars(
       normalised.data(), normalised.data() + normalised.size(), value);
@@ -182,6 +184,79 @@ NumberReading read_locale_number(std::string_view text,
   // and one too close to zero as a zero of its sign, neither flagged.
   if (std::isinf(value)) return {0.0, ErrorKind::Overflow};
   return {value, std::nullopt};
+}
+
+// The scanner's form ("-2.500e3") as the user writes it ("-2,5E3"): the
+// fraction's trailing zeros go, since "2.500" is what a reader of the other
+// convention takes for two thousand five hundred.
+std::string in_user_form(std::string_view normalised, char32_t decimal) {
+  const std::size_t exponent =
+      std::min(normalised.find('e'), normalised.size());
+  std::string_view mantissa = normalised.substr(0, exponent);
+  if (mantissa.find('.') != std::string_view::npos) {
+    while (mantissa.back() == '0') mantissa.remove_suffix(1);
+    if (mantissa.back() == '.') mantissa.remove_suffix(1);
+  }
+  std::string text;
+  for (const char c : mantissa) {
+    if (c == '.') {
+      append_utf8(text, decimal);
+    } else {
+      text.push_back(c);
+    }
+  }
+  if (exponent < normalised.size()) {
+    text.push_back('E');
+    text.append(normalised.substr(exponent + 1));
+  }
+  return text;
+}
+
+// The text read under `separators` and `grouping_class`, in the user's form
+// with her decimal separator; empty when it does not read so.
+std::optional<std::string> reading_in_user_form(std::string_view text,
+                                                Separators separators,
+                                                GroupingClass grouping_class,
+                                                char32_t user_decimal) {
+  Scanner scanner(text, separators, grouping_class);
+  if (!scanner.scan() || !converted(scanner.normalised()).ok()) {
+    return std::nullopt;
+  }
+  return in_user_form(scanner.normalised(), user_decimal);
+}
+
+// The comma and the period, each the other's grouping separator in the
+// convention that takes it as decimal.
+constexpr char32_t kConventionSeparators[] = {U'.', U','};
+
+char32_t other_convention_separator(char32_t c) noexcept {
+  return c == U'.' ? U',' : U'.';
+}
+
+}  // namespace
+
+NumberReading read_locale_number(std::string_view text,
+                                 Separators separators) noexcept {
+  Scanner scanner(text, separators, user_grouping_class(separators.grouping));
+  if (!scanner.scan()) return {0.0, ErrorKind::TypeMismatch};
+  return converted(scanner.normalised());
+}
+
+OtherReadings other_readings(std::string_view text, Separators separators) {
+  for (const char32_t c : kConventionSeparators) {
+    if (c == separators.decimal) continue;
+    if (text.find(static_cast<char>(c)) == std::string_view::npos) continue;
+    OtherReadings readings;
+    readings.separator = c;
+    readings.grouped =
+        reading_in_user_form(text, {separators.decimal, c},
+                             GroupingClass::Exact, separators.decimal);
+    readings.decimal =
+        reading_in_user_form(text, {c, other_convention_separator(c)},
+                             GroupingClass::Exact, separators.decimal);
+    if (readings.grouped || readings.decimal) return readings;
+  }
+  return {};
 }
 
 }  // namespace seringue::runtime

@@ -13,16 +13,20 @@
 //     line breaks CR, LF, U+2028 and U+2029 that a value copied from a
 //     spreadsheet cell brings ("500\r\n" reads 500). A blank or a line break
 //     inside the number makes it no number: TypeMismatch ("5\n00").
-//   - Grouping: a grouping separator counts only between groups of exactly
-//     three digits of the integer part, after a first group of one to three
-//     digits that does not start with 0. Anything else is TypeMismatch:
-//     "2,5" and "0,125" typed under an English locale are decimals typed with
-//     the wrong separator, never 25 or 125; "1,250" stays 1250.
+//   - Grouping: only blanks and apostrophes group digits, since a comma or a
+//     period is somebody's decimal separator: "2,500" typed by a nurse who
+//     writes decimals with a comma is two and a half, and reading it as 2500
+//     would be a thousand-fold dose. So where the user's grouping separator
+//     is a comma or a period (or anything but a blank or an apostrophe), no
+//     text is grouped and one that uses it is TypeMismatch.
 //   - Where the grouping separator is a space-like character (U+0020, U+00A0,
 //     U+202F) all three count as it, since French locales use a no-break
 //     space that nobody types; where it is an apostrophe-like one (U+0027,
 //     U+2019, U+02BC) all three count as it, since Swiss locales use U+2019
-//     and keyboards give U+0027.
+//     and keyboards give U+0027. A grouping separator counts only between
+//     groups of exactly three digits of the integer part, after a first
+//     group of one to three digits that does not start with 0: "1 25" and
+//     "0 125" are TypeMismatch.
 //   - Not a number, TypeMismatch: empty or blank, letters, "inf" or "nan", a
 //     lone sign, "1e", two decimal separators, non-ASCII digits, control
 //     characters, malformed UTF-8.
@@ -34,6 +38,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "runtime/error_kind.h"
@@ -50,5 +55,24 @@ struct NumberReading {
 
 [[nodiscard]] NumberReading read_locale_number(std::string_view text,
                                                Separators separators) noexcept;
+
+// What a text that is no number under the user's separators means in the
+// other convention's, for the report to write out, so that the nurse picks
+// the value she meant rather than the one a hint would point to.
+// `separator` is the comma or the period (the one that is not the user's
+// decimal) that the text holds; `grouped` is the text read with it grouping
+// digits in threes ("2,500" under English: "2500"), `decimal` with it as the
+// decimal separator ("2.5"). Each is written as the user types it, with her
+// decimal separator and no trailing zero in the fraction, and is empty when
+// the text does not read that way; both are empty when the text holds
+// neither a comma nor a period that reads. May throw std::bad_alloc.
+struct OtherReadings {
+  char32_t separator = 0;
+  std::optional<std::string> grouped;
+  std::optional<std::string> decimal;
+};
+
+[[nodiscard]] OtherReadings other_readings(std::string_view text,
+                                           Separators separators);
 
 }  // namespace seringue::runtime

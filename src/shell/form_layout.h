@@ -58,6 +58,9 @@ inline constexpr std::string_view kPurpose =
     "Aide pour les calculs de dilution des produits injectables et pour la "
     "détermination des vitesse de pousses-seringues.";
 
+// What every text field holds when the window opens.
+inline constexpr std::string_view kStartText = "0";
+
 struct Form {
   std::string_view name = "Form1";
   std::string_view title = kWebAddress;
@@ -89,40 +92,40 @@ inline constexpr Control kForm1Controls[] = {
      .container = "Frame1", .alignment = Alignment::Centre},
     {.name = "Label11", .text = calc::kSyringeVolumeCaption,
      .rect = {240, 1680, 1575, 255}, .tab_index = 16},
-    {.name = "txtVS", .kind = ControlKind::TextField, .text = "0",
+    {.name = "txtVS", .kind = ControlKind::TextField, .text = kStartText,
      .rect = {1920, 1680, 855, 285}, .tab_index = 17,
      .field = calc::Field::SyringeVolume},
-    {.name = "Label12", .text = "ml",
+    {.name = "Label12", .text = calc::field_unit(calc::Field::SyringeVolume),
      .rect = {2880, 1680, 375, 255}, .tab_index = 18},
     {.name = "Label10", .text = kWebAddress,
      .rect = {3360, 1680, 1335, 255}, .tab_index = 15,
      .alignment = Alignment::Centre, .greyed = true},
     {.name = "Label4", .text = calc::kDoseCaption,
      .rect = {240, 2040, 1575, 255}, .tab_index = 4},
-    {.name = "txtDosage", .kind = ControlKind::TextField, .text = "0",
+    {.name = "txtDosage", .kind = ControlKind::TextField, .text = kStartText,
      .rect = {1920, 2040, 855, 285}, .tab_index = 6,
      .field = calc::Field::Dose},
-    {.name = "Label8", .text = "mg",
+    {.name = "Label8", .text = calc::field_unit(calc::Field::Dose),
      .rect = {2880, 2040, 375, 255}, .tab_index = 13},
     {.name = "Command1", .kind = ControlKind::Button, .text = "Calculer",
      .rect = {3840, 2040, 735, 495}, .tab_index = 5,
      .alignment = Alignment::Centre, .role = Role::Calculate},
     {.name = "Label6", .text = calc::kAmpouleVolumeCaption,
      .rect = {240, 2400, 1575, 255}, .tab_index = 9},
-    {.name = "txtVolume", .kind = ControlKind::TextField, .text = "0",
+    {.name = "txtVolume", .kind = ControlKind::TextField, .text = kStartText,
      .rect = {1920, 2400, 855, 285}, .tab_index = 10,
      .field = calc::Field::AmpouleVolume},
-    {.name = "Label7", .text = "ml",
+    {.name = "Label7", .text = calc::field_unit(calc::Field::AmpouleVolume),
      .rect = {2880, 2400, 375, 255}, .tab_index = 11},
     {.name = "Command2", .kind = ControlKind::Button, .text = "Arrêt",
      .rect = {3840, 2640, 735, 495}, .tab_index = 12,
      .alignment = Alignment::Centre, .role = Role::Quit},
     {.name = "Label5", .text = calc::kHourlyDoseCaption,
      .rect = {240, 2760, 1575, 255}, .tab_index = 7},
-    {.name = "txtPoso", .kind = ControlKind::TextField, .text = "0",
+    {.name = "txtPoso", .kind = ControlKind::TextField, .text = kStartText,
      .rect = {1920, 2760, 855, 285}, .tab_index = 8,
      .field = calc::Field::HourlyDose},
-    {.name = "Label9", .text = "mg/h",
+    {.name = "Label9", .text = calc::field_unit(calc::Field::HourlyDose),
      .rect = {2880, 2760, 615, 255}, .tab_index = 14},
 };
 // clang-format on

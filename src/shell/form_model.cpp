@@ -1,5 +1,6 @@
 #include "shell/form_model.h"
 
+#include <charconv>
 #include <utility>
 
 #include "calc/error_report.h"
@@ -13,6 +14,13 @@ char32_t first_character(std::string_view text, char32_t fallback) {
   if (first.value == runtime::kEndOfText || first.value == runtime::kMalformed)
     return fallback;
   return first.value;
+}
+
+std::string count_text(std::size_t count) {
+  std::array<char, 24> digits{};
+  const auto written =
+      std::to_chars(digits.data(), digits.data() + digits.size(), count);
+  return std::string(digits.data(), written.ptr);
 }
 
 }  // namespace
@@ -59,7 +67,25 @@ Box box_for_calculer(const calc::FieldTexts& texts,
   }
   calc::ErrorReport report = calc::error_report(*outcome.error, separators);
   return {Box::Kind::ErrorReport, std::move(report.title),
-          std::move(report.text)};
+          std::move(report.text), report.field_to_correct};
+}
+
+bool selects_whole_on_focus(std::string_view field_text) {
+  return field_text == kStartText;
+}
+
+std::string_view accessible_description(calc::Field field) {
+  return calc::field_unit(field);
+}
+
+std::optional<Box> box_for_edit(calc::Field field, std::size_t length) {
+  if (length <= kFieldLengthLimit) return std::nullopt;
+  std::string text(calc::field_caption(field));
+  text += " : ce texte de " + count_text(length) +
+          " caractères est trop long pour être un nombre (au plus " +
+          count_text(kFieldLengthLimit) + "). Le champ n'a pas été modifié.";
+  return Box{Box::Kind::ErrorReport, std::string(calc::kProgramName),
+             std::move(text), field};
 }
 
 }  // namespace seringue::shell

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -71,12 +72,16 @@ inline constexpr auto kTabCycle = [] {
                                                 std::string_view grouping);
 
 // What a click of "Calculer" shows: the result box, or the error report.
+// Once a report is dismissed the window puts the focus on the first field it
+// names, with its text selected, so that the nurse corrects the right value;
+// after a result the focus goes back where it was.
 struct Box {
   enum class Kind { Result, ErrorReport };
 
   Kind kind;
   std::string title;
   std::string text;  // lines joined with CR LF
+  std::optional<calc::Field> field_to_correct = std::nullopt;
 };
 
 [[nodiscard]] Box box_for_calculer(const calc::FieldTexts& texts,
@@ -95,5 +100,28 @@ template <typename TextOf>
       calc::FieldTexts{dose, ampoule_volume, hourly_dose, syringe_volume},
       separators);
 }
+
+// A field that holds the start "0" selects it whole whenever it takes the
+// focus (Tab, a click anywhere in it, a screen reader), so that the first
+// digit typed replaces it: a caret left before or after the "0" would turn
+// a 5 into 50 or 05.
+[[nodiscard]] bool selects_whole_on_focus(std::string_view field_text);
+
+// The accessible description of a field: its unit, which the label beside
+// it shows. The accessible name stays the caption.
+[[nodiscard]] std::string_view accessible_description(calc::Field field);
+
+// The longest text a field takes, in UTF-16 code units, as every toolkit
+// here counts them: many times the longest number a nurse may type or paste,
+// blanks included, and short enough that a field redraws at once. A pasted
+// page would otherwise hold the window for seconds at every key.
+inline constexpr std::size_t kFieldLengthLimit = 256;
+
+// What the window shows for an edit (typing, a paste, a drop) that would
+// leave `field` holding `length` UTF-16 code units: nothing when it fits;
+// else a report that says the edit was refused whole. The window then keeps
+// the field's text as it was, never cut short.
+[[nodiscard]] std::optional<Box> box_for_edit(calc::Field field,
+                                              std::size_t length);
 
 }  // namespace seringue::shell

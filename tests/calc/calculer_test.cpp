@@ -23,6 +23,20 @@ FieldTexts fields(std::string_view dose, std::string_view ampoule_volume,
   return {dose, ampoule_volume, hourly_dose, syringe_volume};
 }
 
+std::string_view text_of_field(const FieldTexts& texts, Field field) {
+  switch (field) {
+    case Field::Dose:
+      return texts.dose;
+    case Field::AmpouleVolume:
+      return texts.ampoule_volume;
+    case Field::HourlyDose:
+      return texts.hourly_dose;
+    case Field::SyringeVolume:
+      return texts.syringe_volume;
+  }
+  return {};
+}
+
 CalcResult expect_result(const FieldTexts& texts,
                          runtime::Separators separators = kEnglish) {
   const CalcOutcome outcome = calculer(texts, separators);
@@ -57,14 +71,6 @@ TEST(Calculer, WorkedExample) {
 
 TEST(Calculer, ResultTitle) { EXPECT_EQ(kResultTitle, "Calcul de la PIV"); }
 
-TEST(Calculer, NegativeDiluentVolumeShowsItsSignAfterDans) {
-  const CalcResult result = expect_result(fields("500", "60", "20", "50"));
-  EXPECT_EQ(result.diluent_volume, -10.0);
-  EXPECT_NE(result.message.find("ampoules dans-10 ml de sérum"),
-            std::string::npos)
-      << result.message;
-}
-
 TEST(Calculer, ShowsTheDoseAsReadNotAsTyped) {
   const CalcResult leading_zero =
       expect_result(fields("0500", "10", "020", "50"));
@@ -82,29 +88,144 @@ TEST(Calculer, ShowsTheDoseAsReadNotAsTyped) {
   EXPECT_NE(comma.message.find("Equivalent à: 0.5 mg/h"), std::string::npos);
 }
 
-TEST(Calculer, AcceptsZeroAndNegativeQuantities) {
-  const CalcResult zero_rate = expect_result(fields("500", "10", "0", "50"));
-  EXPECT_EQ(zero_rate.flow_rate, 0.0);
-  EXPECT_NE(zero_rate.message.find("Débit =  0ml/h"), std::string::npos);
-
-  const CalcResult negative = expect_result(fields("-500", "10", "20", "50"));
-  EXPECT_EQ(negative.flow_rate, -2.0);
-  EXPECT_NE(negative.message.find("Débit = -2ml/h"), std::string::npos);
-
-  // -0 / 5 x 50 is negative zero, shown as zero.
-  const CalcResult negative_zero = expect_result(fields("5", "10", "-0", "50"));
-  EXPECT_TRUE(std::signbit(negative_zero.flow_rate));
-  EXPECT_NE(negative_zero.message.find("Débit =  0ml/h"), std::string::npos);
-}
-
-// The total volume is computed as V + (S - V), not taken as S: with an
-// ampoule volume far above the syringe's, S - V rounds and the total is 0.
+// The total volume is computed as V + (S - V), not taken as S: here S - V
+// rounds, and the rate is not P x S / D = 98.26.
 TEST(Calculer, ComputesTheTotalVolumeAsWritten) {
-  const CalcResult result = expect_result(fields("1", "1E17", "1", "1"));
-  EXPECT_EQ(result.flow_rate, 0.0);  // P x S / D would give 1
-  EXPECT_EQ(result.diluent_volume, -1e17);
-  EXPECT_NE(result.message.find("dans-1E+17 ml"), std::string::npos);
+  const CalcResult result = expect_result(fields("1", "29.04", "1", "98.26"));
+  EXPECT_EQ(result.flow_rate, 98.25999999999999);
+  EXPECT_EQ(result.diluent_volume, 98.26 - 29.04);
 }
+
+// Values at the edge of what a syringe can be, all of them sound.
+// Columns: row name, fields (D, V, P, S), the flow rate, the diluent volume.
+struct SoundCase {
+  const char* name;
+  FieldTexts texts;
+  double flow_rate;
+  double diluent_volume;
+};
+
+class SoundValues : public ::testing::TestWithParam<SoundCase> {};
+
+TEST_P(SoundValues, GiveAResult) {
+  const CalcResult result = expect_result(GetParam().texts);
+  EXPECT_EQ(result.flow_rate, GetParam().flow_rate);
+  EXPECT_EQ(result.diluent_volume, GetParam().diluent_volume);
+}
+
+const SoundCase kSoundCases[] = {
+    // A powder to reconstitute has no volume: the diluent fills the syringe.
+    {"PowderHasNoVolume", fields("500", "0", "20", "50"), 2.0, 50.0},
+    {"MinusZeroAmpouleVolume", fields("500", "-0", "20", "50"), 2.0, 50.0},
+    // Nothing to add.
+    {"AmpoulesFillTheSyringe", fields("500", "50", "20", "50"), 2.0, 0.0},
+    // The smallest rate a double holds is still a rate.
+    {"SmallestSubnormalRate", fields("1", "0", "4.9406564584124654E-324", "1"),
+     4.9406564584124654e-324, 1.0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Calculer, SoundValues,
+                         ::testing::ValuesIn(kSoundCases), [](const auto& row) {
+                           return std::string(row.param.name);
+                         });
+
+// Values that compute but that no syringe can be: every rule broken, in the
+// order checked, each with the fields it concerns (top down) as typed.
+// Columns: row name, fields (D, V, P, S), the rules broken.
+struct Broken {
+  Impossibility impossibility;
+  std::vector<Field> fields;
+};
+
+struct ImpossibleCase {
+  const char* name;
+  FieldTexts texts;
+  std::vector<Broken> rules;
+};
+
+class ImpossibleResult : public ::testing::TestWithParam<ImpossibleCase> {};
+
+TEST_P(ImpossibleResult, IsRefusedWithEveryRuleBroken) {
+  const CalcError error = expect_error(GetParam().texts);
+  EXPECT_EQ(error.kind, ErrorKind::InvalidArgument);
+  const auto* infusion = std::get_if<ImpossibleInfusion>(&error.cause);
+  ASSERT_NE(infusion, nullptr);
+  ASSERT_EQ(infusion->rules.size(), GetParam().rules.size());
+  for (std::size_t i = 0; i < GetParam().rules.size(); ++i) {
+    const ImpossibleValues& rule = infusion->rules[i];
+    EXPECT_EQ(rule.impossibility, GetParam().rules[i].impossibility)
+        << "rule " << i;
+    std::vector<Field> fields;
+    for (const TypedValue& value : rule.values) {
+      fields.push_back(value.field);
+      EXPECT_EQ(value.text, text_of_field(GetParam().texts, value.field));
+    }
+    EXPECT_EQ(fields, GetParam().rules[i].fields) << "rule " << i;
+  }
+}
+
+using enum Impossibility;
+constexpr Field kD = Field::Dose;
+constexpr Field kV = Field::AmpouleVolume;
+constexpr Field kP = Field::HourlyDose;
+constexpr Field kS = Field::SyringeVolume;
+
+const ImpossibleCase kImpossibleCases[] = {
+    {"AmpoulesDoNotFit",
+     fields("500", "60", "20", "50"),
+     {{AmpoulesDoNotFit, {kS, kV}}}},
+    {"SyringeLeftAtZero",
+     fields("500", "10", "20", "0"),
+     {{NoSyringeVolume, {kS}}, {AmpoulesDoNotFit, {kS, kV}}}},
+    {"EmptySyringeForAPowder",
+     fields("500", "0", "20", "0"),
+     {{NoSyringeVolume, {kS}}}},
+    {"MinusZeroSyringe",
+     fields("500", "0", "20", "-0"),
+     {{NoSyringeVolume, {kS}}}},
+    {"HourlyDoseLeftAtZero",
+     fields("500", "10", "0", "50"),
+     {{NoHourlyDose, {kP}}}},
+    {"MinusZeroHourlyDose",
+     fields("500", "10", "-0", "50"),
+     {{NoHourlyDose, {kP}}}},
+    {"NegativeDose", fields("-500", "10", "20", "50"), {{NegativeValue, {kD}}}},
+    {"NegativeAmpouleVolume",
+     fields("500", "-10", "20", "50"),
+     {{NegativeValue, {kV}}}},
+    {"NegativeHourlyDose",
+     fields("500", "10", "-20", "50"),
+     {{NegativeValue, {kP}}}},
+    {"NegativeSyringe",
+     fields("500", "10", "20", "-50"),
+     {{NegativeValue, {kS}}, {AmpoulesDoNotFit, {kS, kV}}}},
+    {"EveryValueNegative",
+     fields("-500", "-10", "-20", "-50"),
+     {{NegativeValue, {kS, kD, kV, kP}}, {AmpoulesDoNotFit, {kS, kV}}}},
+    {"StartUpSyringeAndHourlyDose",
+     fields("500", "60", "0", "0"),
+     {{NoSyringeVolume, {kS}},
+      {AmpoulesDoNotFit, {kS, kV}},
+      {NoHourlyDose, {kP}}}},
+    // P / D is below the smallest double and rounds to 0.
+    {"RateUnderflows",
+     fields("1E300", "10", "1E-300", "50"),
+     {{RateUnderflow, {kD, kP}}}},
+    {"HalfTheSmallestSubnormalRate",
+     fields("2", "0", "4.9406564584124654E-324", "1"),
+     {{RateUnderflow, {kD, kP}}}},
+    // The total volume rounds to 0 because the ampoules are far too large:
+    // that is the syringe's rule, not an underflow.
+    {"TotalVolumeRoundsToZero",
+     fields("1", "1E17", "1", "1"),
+     {{AmpoulesDoNotFit, {kS, kV}}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Calculer, ImpossibleResult,
+                         ::testing::ValuesIn(kImpossibleCases),
+                         [](const auto& row) {
+                           return std::string(row.param.name);
+                         });
 
 // A conversion error names the field whose text failed.
 struct ConversionCase {
@@ -202,6 +323,13 @@ const FaultCase kFaultCases[] = {
      {Field::Dose}},
     {"NegativeZeroDose",
      fields("-0", "10", "20", "50"),
+     ErrorKind::DivisionByZero,
+     Quantity::FlowRate,
+     Fault::ZeroDose,
+     {Field::Dose}},
+    // What the stages report comes before the rules of a syringe.
+    {"DoseZeroNegativeAmpoules",
+     fields("0", "-10", "20", "50"),
      ErrorKind::DivisionByZero,
      Quantity::FlowRate,
      Fault::ZeroDose,

@@ -86,38 +86,83 @@ const ReportCase kConversionReports[] = {
      kFrench,
      "Erreur d'exécution '13' :",
      "Dosage de l'ampoule : «\u00A02.5\u00A0» n'est pas un nombre. "
-     "Le séparateur décimal attendu est «\u00A0,\u00A0»."},
+     "Le séparateur décimal attendu est «\u00A0,\u00A0» : écrivez 2,5."},
     {"CommaUnderEnglish",
      {"2,5", "10", "20", "50"},
      kEnglish,
      "Erreur d'exécution '13' :",
      "Dosage de l'ampoule : «\u00A02,5\u00A0» n'est pas un nombre. "
-     "Le séparateur décimal attendu est «\u00A0.\u00A0»."},
+     "Le séparateur décimal attendu est «\u00A0.\u00A0» : écrivez 2.5."},
     // Never 125 mg: an eighth of a milligram typed with a comma.
     {"ZeroGroupUnderEnglish",
      {"0,125", "10", "20", "50"},
      kEnglish,
      "Erreur d'exécution '13' :",
      "Dosage de l'ampoule : «\u00A00,125\u00A0» n'est pas un nombre. "
-     "Le séparateur décimal attendu est «\u00A0.\u00A0»."},
+     "Le séparateur décimal attendu est «\u00A0.\u00A0» : écrivez 0.125."},
     {"NegativeZeroGroupUnderEnglish",
      {"500", "-0,500", "20", "50"},
      kEnglish,
      "Erreur d'exécution '13' :",
      "Volume de l'ampoule : «\u00A0-0,500\u00A0» n'est pas un nombre. "
-     "Le séparateur décimal attendu est «\u00A0.\u00A0»."},
+     "Le séparateur décimal attendu est «\u00A0.\u00A0» : écrivez -0.5."},
     {"ZeroGroupUnderGerman",
      {"500", "10", "0.125", "50"},
      kGerman,
      "Erreur d'exécution '13' :",
      "Posologie horaire : «\u00A00.125\u00A0» n'est pas un nombre. "
-     "Le séparateur décimal attendu est «\u00A0,\u00A0»."},
+     "Le séparateur décimal attendu est «\u00A0,\u00A0» : écrivez 0,125."},
     {"PeriodUnderGerman",
      {"500", "12.5", "20", "50"},
      kGerman,
      "Erreur d'exécution '13' :",
      "Volume de l'ampoule : «\u00A012.5\u00A0» n'est pas un nombre. "
-     "Le séparateur décimal attendu est «\u00A0,\u00A0»."},
+     "Le séparateur décimal attendu est «\u00A0,\u00A0» : écrivez 12,5."},
+    // A comma or a period that could group thousands or mark the decimal:
+    // both readings are written out, so that the nurse picks the value she
+    // meant and no hint turns her thousand into one.
+    {"TwoReadingsUnderEnglish",
+     {"2,500", "10", "20", "50"},
+     kEnglish,
+     "Erreur d'exécution '13' :",
+     "Dosage de l'ampoule : «\u00A02,500\u00A0» n'est pas un nombre. "
+     "«\u00A0,\u00A0» se lit de deux façons : écrivez 2500 s'il groupe des "
+     "milliers, ou 2.5 s'il marque la décimale."},
+    {"ThousandUnderFrench",
+     {"1.000", "10", "20", "50"},
+     kFrench,
+     "Erreur d'exécution '13' :",
+     "Dosage de l'ampoule : «\u00A01.000\u00A0» n'est pas un nombre. "
+     "«\u00A0.\u00A0» se lit de deux façons : écrivez 1000 s'il groupe des "
+     "milliers, ou 1 s'il marque la décimale."},
+    {"TwoReadingsUnderGerman",
+     {"500", "10", "1.500", "50"},
+     kGerman,
+     "Erreur d'exécution '13' :",
+     "Posologie horaire : «\u00A01.500\u00A0» n'est pas un nombre. "
+     "«\u00A0.\u00A0» se lit de deux façons : écrivez 1500 s'il groupe des "
+     "milliers, ou 1,5 s'il marque la décimale."},
+    {"GroupedOnlyUnderEnglish",
+     {"1,250.5", "10", "20", "50"},
+     kEnglish,
+     "Erreur d'exécution '13' :",
+     "Dosage de l'ampoule : «\u00A01,250.5\u00A0» n'est pas un nombre. "
+     "Les chiffres ne se groupent pas par «\u00A0,\u00A0» : écrivez "
+     "1250.5."},
+    {"GermanFormUnderEnglish",
+     {"1.250,5", "10", "20", "50"},
+     kEnglish,
+     "Erreur d'exécution '13' :",
+     "Dosage de l'ampoule : «\u00A01.250,5\u00A0» n'est pas un nombre. "
+     "Le séparateur décimal attendu est «\u00A0.\u00A0» : écrivez "
+     "1250.5."},
+    {"NoHintForAReadingTooLongToBeADose",
+     {"1,12345678901234567890123456789012345678901", "10", "20", "50"},
+     kEnglish,
+     "Erreur d'exécution '13' :",
+     "Dosage de l'ampoule : "
+     "«\u00A01,12345678901234567890123456789012345678…\u00A0» "
+     "n'est pas un nombre."},
     {"NoHintWhenMendingDoesNotHelp",
      {"2.5.5", "10", "20", "50"},
      kFrench,
@@ -278,6 +323,106 @@ const ReportCase kArithmeticReports[] = {
 
 INSTANTIATE_TEST_SUITE_P(Arithmetic, Report,
                          ::testing::ValuesIn(kArithmeticReports), row_name);
+
+// Values that no syringe can be: no error number, one line to each rule
+// broken, with the values as typed and the fields to check.
+// Columns: row name, fields (D, V, P, S), separators, the lines after the
+// heading and its blank line.
+struct ImpossibleReportCase {
+  const char* name;
+  FieldTexts texts;
+  runtime::Separators separators;
+  const char* lines;
+};
+
+class ImpossibleReport : public ::testing::TestWithParam<ImpossibleReportCase> {
+};
+
+TEST_P(ImpossibleReport, SaysWhatNoSyringeCanBe) {
+  const ErrorReport report = report_of(GetParam().texts, GetParam().separators);
+  EXPECT_EQ(report.title, "Aide à la seringue électrique");
+  EXPECT_EQ(report.text,
+            std::string("Aucune seringue ne peut être préparée avec ces "
+                        "valeurs :\r\n\r\n") +
+                GetParam().lines);
+}
+
+const ImpossibleReportCase kImpossibleReports[] = {
+    {"AmpoulesDoNotFit",
+     {"500", "60", "20", "50"},
+     kFrench,
+     "Les ampoules (60 ml) ne tiennent pas dans la seringue (50 ml). "
+     "Vérifiez «\u00A0Volume seringue (cc)\u00A0» et «\u00A0Volume de "
+     "l'ampoule\u00A0»."},
+    // The values as typed, the blanks and line break of a pasted cell aside.
+    {"SyringeLeftAtZero",
+     {"500", "10,5\r\n", "20", " 0,0 "},
+     kFrench,
+     "La seringue ne peut pas avoir un volume nul (0,0 ml). "
+     "Vérifiez «\u00A0Volume seringue (cc)\u00A0».\r\n"
+     "Les ampoules (10,5 ml) ne tiennent pas dans la seringue (0,0 ml). "
+     "Vérifiez «\u00A0Volume seringue (cc)\u00A0» et «\u00A0Volume de "
+     "l'ampoule\u00A0»."},
+    {"HourlyDoseLeftAtZero",
+     {"500", "10", "0", "50"},
+     kFrench,
+     "Une posologie horaire nulle (0 mg/h) arrêterait le pousse-seringue : "
+     "ce n'est pas une perfusion. Vérifiez «\u00A0Posologie horaire\u00A0»."},
+    {"OneNegativeValue",
+     {"-500", "10", "20", "50"},
+     kFrench,
+     "Une quantité ne peut pas être négative (-500 mg). "
+     "Vérifiez «\u00A0Dosage de l'ampoule\u00A0»."},
+    {"TwoNegativeValues",
+     {"-500", "10", "-2,5", "50"},
+     kFrench,
+     "Les quantités ne peuvent pas être négatives (-500 mg, -2,5 mg/h). "
+     "Vérifiez «\u00A0Dosage de l'ampoule\u00A0» et «\u00A0Posologie "
+     "horaire\u00A0»."},
+    {"RateUnderflows",
+     {"1E300", "10", "1E-300", "50"},
+     kEnglish,
+     "Le débit, trop petit, s'arrondit à 0 ml/h (1E-300 mg/h d'une ampoule "
+     "de 1E300 mg). Vérifiez «\u00A0Dosage de l'ampoule\u00A0» et "
+     "«\u00A0Posologie horaire\u00A0»."},
+};
+
+INSTANTIATE_TEST_SUITE_P(Impossible, ImpossibleReport,
+                         ::testing::ValuesIn(kImpossibleReports),
+                         [](const auto& row) {
+                           return std::string(row.param.name);
+                         });
+
+// Once the report is dismissed the window puts the nurse on the first field
+// it names. Columns: row name, fields (D, V, P, S), that field.
+struct FirstFieldCase {
+  const char* name;
+  FieldTexts texts;
+  Field field;
+};
+
+class FieldToCorrect : public ::testing::TestWithParam<FirstFieldCase> {};
+
+TEST_P(FieldToCorrect, IsTheFirstFieldTheReportNames) {
+  EXPECT_EQ(report_of(GetParam().texts, kFrench).field_to_correct,
+            GetParam().field);
+}
+
+const FirstFieldCase kFirstFieldCases[] = {
+    {"NotANumber", {"500", "10", "abc", "50"}, Field::HourlyDose},
+    {"StartUpZeros", {"0", "0", "0", "0"}, Field::Dose},
+    {"ProductTooLarge", {"1", "0", "1E300", "1E10"}, Field::SyringeVolume},
+    {"AmpoulesDoNotFit", {"500", "60", "20", "50"}, Field::SyringeVolume},
+    {"NegativeAmpouleVolumeFirst",
+     {"500", "-10", "0", "50"},
+     Field::AmpouleVolume},
+};
+
+INSTANTIATE_TEST_SUITE_P(ErrorReport, FieldToCorrect,
+                         ::testing::ValuesIn(kFirstFieldCases),
+                         [](const auto& row) {
+                           return std::string(row.param.name);
+                         });
 
 }  // namespace
 }  // namespace seringue::calc

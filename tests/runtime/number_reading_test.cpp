@@ -35,6 +35,13 @@ const Locale kLocales[] = {{"English", kEnglish},
                            {"Swiss", kSwiss},
                            {"Impossible", kImpossible}};
 
+// Locales that group digits with a blank or an apostrophe, and those whose
+// grouping separator is a comma, a period or anything else, which never
+// groups: a comma or a period is somebody's decimal separator.
+const Locale kGroupingLocales[] = {{"French", kFrench}, {"Swiss", kSwiss}};
+const Locale kNonGroupingLocales[] = {
+    {"English", kEnglish}, {"German", kGerman}, {"Impossible", kImpossible}};
+
 // Writes a case's text for one locale: 'D' stands for the decimal separator
 // and 'G' for the grouping separator, so one row checks every locale.
 std::string in_locale(std::string_view pattern, Separators separators) {
@@ -116,9 +123,6 @@ const PatternCase kNumbers[] = {
     {"NegativeExponent", "1e-3", reads(0.001)},
     {"DecimalWithExponent", "2D5E+2", reads(250.0)},
     {"ExponentAfterSeparator", "5DE1", reads(50.0)},
-    {"OneGroup", "1G000", reads(1000.0)},
-    {"TwoGroups", "12G345G678", reads(12345678.0)},
-    {"GroupsAndFraction", "-1G000D25", reads(-1000.25)},
     {"OneTenth", "0D1", reads(0.1)},
     {"MinusZero", "-0", reads(-0.0)},
     {"MinusZeroFraction", "-0D000", reads(-0.0)},
@@ -146,6 +150,32 @@ INSTANTIATE_TEST_SUITE_P(Numbers, EveryLocale,
                          ::testing::Combine(::testing::ValuesIn(kLocales),
                                             ::testing::ValuesIn(kNumbers)),
                          every_locale_row_name);
+
+// Grouped numbers read where the locale groups with a blank or an
+// apostrophe, and are no number anywhere else.
+const PatternCase kGroupedNumbers[] = {
+    {"OneGroup", "1G000", reads(1000.0)},
+    {"TwoGroups", "12G345G678", reads(12345678.0)},
+    {"GroupsAndFraction", "-1G000D25", reads(-1000.25)},
+};
+
+const PatternCase kGroupedNonNumbers[] = {
+    {"OneGroup", "1G000", refused()},
+    {"TwoGroups", "12G345G678", refused()},
+    {"GroupsAndFraction", "-1G000D25", refused()},
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Grouped, EveryLocale,
+    ::testing::Combine(::testing::ValuesIn(kGroupingLocales),
+                       ::testing::ValuesIn(kGroupedNumbers)),
+    every_locale_row_name);
+
+INSTANTIATE_TEST_SUITE_P(
+    NotGrouped, EveryLocale,
+    ::testing::Combine(::testing::ValuesIn(kNonGroupingLocales),
+                       ::testing::ValuesIn(kGroupedNonNumbers)),
+    every_locale_row_name);
 
 const PatternCase kNonNumbers[] = {
     {"Empty", "", refused()},
@@ -229,7 +259,10 @@ const TextCase kSeparatorCases[] = {
     // A comma typed under an English locale is never taken for grouping:
     // "2,5" read as 25 would be a ten-fold dose.
     {"EnglishCommaDecimal", "2,5", kEnglish, refused()},
-    {"EnglishCommaGrouping", "1,000", kEnglish, reads(1000)},
+    // "1,000" is one thousand to an English reader and one to a French one:
+    // read either way it could be a thousand-fold dose.
+    {"EnglishCommaGrouping", "1,000", kEnglish, refused()},
+    {"EnglishCommaGroupingWithFraction", "1,000.5", kEnglish, refused()},
     {"EnglishSpaceIsNoGrouping", "1 000", kEnglish, refused()},
     {"FrenchCommaDecimal", "2,5", kFrench, reads(2.5)},
     {"FrenchPeriod", "2.5", kFrench, refused()},
@@ -240,12 +273,14 @@ const TextCase kSeparatorCases[] = {
     {"FrenchTwoSpaces", "1  000", kFrench, refused()},
     {"FrenchSpaceThenBlank", "1 000 ", kFrench, reads(1000)},
     {"FrenchShortGroupThenBlank", "1 00 ", kFrench, refused()},
-    {"GermanPeriodGrouping", "1.000,5", kGerman, reads(1000.5)},
+    {"GermanPeriodGrouping", "1.000,5", kGerman, refused()},
+    {"GermanPeriodGroupingAlone", "1.500", kGerman, refused()},
     {"GermanPeriodDecimal", "2.5", kGerman, refused()},
     {"GermanSpace", "1 000", kGerman, refused()},
     {"ImpossiblePeriod", "2.5", kImpossible, refused()},
     {"ImpossibleComma", "2,5", kImpossible, refused()},
-    {"ImpossibleGroupingThree", "1~000?5", kImpossible, reads(1000.5)},
+    {"ImpossibleGroupingThree", "1~000?5", kImpossible, refused()},
+    {"ImpossibleDecimal", "1000?5", kImpossible, reads(1000.5)},
 };
 
 INSTANTIATE_TEST_SUITE_P(Separators, LocaleRule,
@@ -264,22 +299,22 @@ const TextCase kZeroFirstGroupCases[] = {
     {"EnglishZeroThenShortGroup", "0,5", kEnglish, refused()},
     {"EnglishZeroThenTwoDigits", "0,12", kEnglish, refused()},
     {"EnglishGroupStartingWithZero", "012,500", kEnglish, refused()},
-    {"EnglishRealGroup", "1,250", kEnglish, reads(1250)},
-    {"EnglishTwoDigitFirstGroup", "10,250", kEnglish, reads(10250)},
-    {"EnglishThreeDigitFirstGroup", "100,250", kEnglish, reads(100250)},
-    {"EnglishZeroGroupInsideIsFine", "1,000,000", kEnglish, reads(1000000)},
+    {"EnglishCommaGroup", "1,250", kEnglish, refused()},
     {"EnglishZeroDecimal", "0.125", kEnglish, reads(0.125)},
     {"GermanZeroGroup", "0.125", kGerman, refused()},
     {"GermanZeroGroupThenFraction", "0.125,5", kGerman, refused()},
-    {"GermanRealGroup", "1.250", kGerman, reads(1250)},
+    {"GermanPeriodGroup", "1.250", kGerman, refused()},
     {"GermanZeroDecimal", "0,125", kGerman, reads(0.125)},
     {"FrenchZeroGroup", "0 125", kFrench, refused()},
     {"FrenchZeroGroupNarrowSpace", "0\u202F125", kFrench, refused()},
     {"FrenchRealGroup", "1 250", kFrench, reads(1250)},
+    {"FrenchTwoDigitFirstGroup", "10 250", kFrench, reads(10250)},
+    {"FrenchThreeDigitFirstGroup", "100 250", kFrench, reads(100250)},
+    {"FrenchZeroGroupInsideIsFine", "1 000 000", kFrench, reads(1000000)},
     {"SwissZeroGroup", "0\u2019125", kSwiss, refused()},
     {"SwissRealGroup", "1\u2019250", kSwiss, reads(1250)},
     {"ImpossibleZeroGroup", "0~125", kImpossible, refused()},
-    {"ImpossibleRealGroup", "1~250", kImpossible, reads(1250)},
+    {"ImpossibleGroup", "1~250", kImpossible, refused()},
 };
 
 INSTANTIATE_TEST_SUITE_P(ZeroFirstGroup, LocaleRule,
@@ -329,13 +364,62 @@ const TextCase kLineBreakCases[] = {
     {"EnglishLineSeparatorBeforeFraction", "12\u2028.5", kEnglish, refused()},
     {"FrenchTrailingCrLf", "12,5\r\n", kFrench, reads(12.5)},
     {"FrenchLineBreakAsGrouping", "1\n000", kFrench, refused()},
-    {"GermanTrailingLf", "1.000,5\n", kGerman, reads(1000.5)},
+    {"GermanTrailingLf", "1000,5\n", kGerman, reads(1000.5)},
     {"SwissTrailingCrLf", "1\u2019000.5\r\n", kSwiss, reads(1000.5)},
-    {"ImpossibleTrailingCrLf", "1~000?5\r\n", kImpossible, reads(1000.5)},
+    {"ImpossibleTrailingCrLf", "1000?5\r\n", kImpossible, reads(1000.5)},
 };
 
 INSTANTIATE_TEST_SUITE_P(LineBreaks, LocaleRule,
                          ::testing::ValuesIn(kLineBreakCases), text_row_name);
+
+// What a text that is no number means in the other convention, written as
+// the user types numbers. Columns: row name, text, the user's separators,
+// the character read two ways, the grouped reading, the decimal one.
+struct OtherReadingCase {
+  const char* name;
+  const char* text;
+  Separators separators;
+  char32_t separator;
+  std::optional<std::string> grouped;
+  std::optional<std::string> decimal;
+};
+
+class OtherConvention : public ::testing::TestWithParam<OtherReadingCase> {};
+
+TEST_P(OtherConvention, WritesEachReadingInTheUsersForm) {
+  const OtherReadings readings =
+      other_readings(GetParam().text, GetParam().separators);
+  EXPECT_EQ(readings.separator, GetParam().separator);
+  EXPECT_EQ(readings.grouped, GetParam().grouped);
+  EXPECT_EQ(readings.decimal, GetParam().decimal);
+}
+
+const OtherReadingCase kOtherReadingCases[] = {
+    {"EnglishTwoReadings", "2,500", kEnglish, U',', "2500", "2.5"},
+    {"FrenchThousandOrOne", "1.000", kFrench, U'.', "1000", "1"},
+    {"GermanTwoReadings", "1.500", kGerman, U'.', "1500", "1,5"},
+    {"FrenchSignAndExponentKept", "-1.500e3", kFrench, U'.', "-1500E3",
+     "-1,5E3"},
+    {"FrenchTwoGroups", "1.000.000", kFrench, U'.', "1000000", std::nullopt},
+    {"EnglishDecimalOnly", "2,5", kEnglish, U',', std::nullopt, "2.5"},
+    {"EnglishZeroGroupIsDecimalOnly", "0,125", kEnglish, U',', std::nullopt,
+     "0.125"},
+    {"FrenchNoIntegerPart", ".5", kFrench, U'.', std::nullopt, "0,5"},
+    {"EnglishGroupedWithFraction", "1,250.5", kEnglish, U',', "1250.5",
+     std::nullopt},
+    {"EnglishGermanForm", "1.250,5", kEnglish, U',', std::nullopt, "1250.5"},
+    {"SwissComma", "1,5", kSwiss, U',', std::nullopt, "1.5"},
+    {"ImpossibleComma", "2,500", kImpossible, U',', "2500", "2?5"},
+    {"OverflowIsNoReading", "1,5E400", kEnglish, 0, std::nullopt, std::nullopt},
+    {"Letters", "abc", kEnglish, 0, std::nullopt, std::nullopt},
+    {"TwoPeriodsAndFraction", "2.5.5", kFrench, 0, std::nullopt, std::nullopt},
+};
+
+INSTANTIATE_TEST_SUITE_P(NumberReading, OtherConvention,
+                         ::testing::ValuesIn(kOtherReadingCases),
+                         [](const auto& row) {
+                           return std::string(row.param.name);
+                         });
 
 TEST(NumberReading, TooSmallReadsAsZeroKeepingItsSign) {
   const NumberReading reading = read_locale_number("-1E-400", kEnglish);

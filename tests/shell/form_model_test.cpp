@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -137,6 +138,7 @@ TEST(BoxForCalculer, WorkedExampleShowsTheResultBox) {
   const Box box = box_for_calculer({"500", "10", "20", "50"}, {U',', U' '});
   EXPECT_EQ(box.kind, Box::Kind::Result);
   EXPECT_EQ(box.title, "Calcul de la PIV");
+  EXPECT_EQ(box.field_to_correct, std::nullopt);
   EXPECT_EQ(box.text,
             "Calcul du débit en ml/h\r\n"
             "Dose ampoule(s): 500 mg\r\n"
@@ -149,6 +151,7 @@ TEST(BoxForCalculer, StartUpZerosShowTheErrorReport) {
   const Box box = box_for_calculer({"0", "0", "0", "0"}, {U',', U' '});
   EXPECT_EQ(box.kind, Box::Kind::ErrorReport);
   EXPECT_EQ(box.title, "Aide à la seringue électrique");
+  EXPECT_EQ(box.field_to_correct, calc::Field::Dose);
   EXPECT_EQ(box.text,
             "Erreur d'exécution '6' :\r\n\r\nDépassement de capacité\r\n\r\n"
             "Le débit n'a pas pu être calculé : le dosage de l'ampoule et la "
@@ -165,6 +168,80 @@ TEST(BoxForCalculer, ReadsUnderTheSeparatorsGiven) {
   EXPECT_EQ(english.kind, Box::Kind::ErrorReport);
   EXPECT_NE(english.text.find("«\u00A02,5\u00A0» n'est pas un nombre."),
             std::string::npos);
+}
+
+TEST(BoxForCalculer, AnImpossibleSyringeShowsTheErrorReport) {
+  const Box box = box_for_calculer({"500", "60", "20", "50"}, {U',', U' '});
+  EXPECT_EQ(box.kind, Box::Kind::ErrorReport);
+  EXPECT_EQ(box.title, "Aide à la seringue électrique");
+  EXPECT_EQ(box.field_to_correct, calc::Field::SyringeVolume);
+  EXPECT_NE(box.text.find("Les ampoules (60 ml) ne tiennent pas dans la "
+                          "seringue (50 ml)."),
+            std::string::npos)
+      << box.text;
+}
+
+// Columns: row name, a field's text, whether taking the focus selects it.
+struct FocusCase {
+  const char* name;
+  std::string_view text;
+  bool selects_whole;
+};
+
+class FocusSelection : public ::testing::TestWithParam<FocusCase> {};
+
+TEST_P(FocusSelection, OnlyTheStartZeroIsSelectedWhole) {
+  EXPECT_EQ(selects_whole_on_focus(GetParam().text), GetParam().selects_whole);
+}
+
+const FocusCase kFocusCases[] = {
+    {"StartZero", "0", true},      {"TypedValue", "500", false},
+    {"Empty", "", false},          {"ZeroWithFraction", "0,5", false},
+    {"ZeroAndBlank", "0 ", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Field, FocusSelection,
+                         ::testing::ValuesIn(kFocusCases), [](const auto& row) {
+                           return std::string(row.param.name);
+                         });
+
+// Every text field starts with the text the focus rule selects.
+TEST(FocusSelection, EveryFieldStartsSelectable) {
+  for (const Control& control : kForm1Controls) {
+    if (control.kind != ControlKind::TextField) continue;
+    EXPECT_TRUE(selects_whole_on_focus(control.text)) << control.name;
+  }
+}
+
+TEST(AccessibleDescription, IsTheUnitBesideTheField) {
+  EXPECT_EQ(accessible_description(calc::Field::Dose), "mg");
+  EXPECT_EQ(accessible_description(calc::Field::AmpouleVolume), "ml");
+  EXPECT_EQ(accessible_description(calc::Field::HourlyDose), "mg/h");
+  EXPECT_EQ(accessible_description(calc::Field::SyringeVolume), "ml");
+  // The label to the right of each field shows the same unit.
+  EXPECT_EQ(control_named("Label8").text, "mg");
+  EXPECT_EQ(control_named("Label7").text, "ml");
+  EXPECT_EQ(control_named("Label9").text, "mg/h");
+  EXPECT_EQ(control_named("Label12").text, "ml");
+}
+
+TEST(BoxForEdit, AnEditThatFitsShowsNothing) {
+  EXPECT_EQ(box_for_edit(calc::Field::Dose, 0), std::nullopt);
+  EXPECT_EQ(box_for_edit(calc::Field::Dose, 256), std::nullopt);
+}
+
+TEST(BoxForEdit, ALongerEditIsRefusedWhole) {
+  const std::optional<Box> box =
+      box_for_edit(calc::Field::HourlyDose, 10'485'760);
+  ASSERT_TRUE(box.has_value());
+  EXPECT_EQ(box->kind, Box::Kind::ErrorReport);
+  EXPECT_EQ(box->title, "Aide à la seringue électrique");
+  EXPECT_EQ(box->field_to_correct, calc::Field::HourlyDose);
+  EXPECT_EQ(box->text,
+            "Posologie horaire : ce texte de 10485760 caractères est trop "
+            "long pour être un nombre (au plus 256). Le champ n'a pas été "
+            "modifié.");
+  EXPECT_TRUE(box_for_edit(calc::Field::Dose, 257).has_value());
 }
 
 }  // namespace
