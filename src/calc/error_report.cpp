@@ -102,23 +102,29 @@ std::string other_convention_hint(std::string_view text,
   for (const auto* reading : {&readings.grouped, &readings.decimal}) {
     if (*reading && (*reading)->size() > kQuotedCharacters) return {};
   }
+  std::string hint;
   if (readings.grouped && readings.decimal) {
-    return " " + quoted_character(readings.separator) +
-           " se lit de deux façons : écrivez " + *readings.grouped +
-           " s'il groupe des milliers, ou " + *readings.decimal +
-           " s'il marque la décimale.";
+    hint += " ";
+    hint += quoted_character(readings.separator);
+    hint += " se lit de deux façons : écrivez ";
+    hint += *readings.grouped;
+    hint += " s'il groupe des milliers, ou ";
+    hint += *readings.decimal;
+    hint += " s'il marque la décimale.";
+  } else if (readings.grouped) {
+    hint += " Les chiffres ne se groupent pas par ";
+    hint += quoted_character(readings.separator);
+    hint += " : écrivez ";
+    hint += *readings.grouped;
+    hint += ".";
+  } else if (readings.decimal) {
+    hint += " Le séparateur décimal attendu est ";
+    hint += quoted_character(separators.decimal);
+    hint += " : écrivez ";
+    hint += *readings.decimal;
+    hint += ".";
   }
-  if (readings.grouped) {
-    return " Les chiffres ne se groupent pas par " +
-           quoted_character(readings.separator) + " : écrivez " +
-           *readings.grouped + ".";
-  }
-  if (readings.decimal) {
-    return " Le séparateur décimal attendu est " +
-           quoted_character(separators.decimal) + " : écrivez " +
-           *readings.decimal + ".";
-  }
-  return {};
+  return hint;
 }
 
 std::string conversion_sentence(ErrorKind kind,
