@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "../runtime/separator_sets.h"
@@ -21,20 +23,6 @@ FieldTexts fields(std::string_view dose, std::string_view ampoule_volume,
                   std::string_view hourly_dose,
                   std::string_view syringe_volume) {
   return {dose, ampoule_volume, hourly_dose, syringe_volume};
-}
-
-std::string_view text_of_field(const FieldTexts& texts, Field field) {
-  switch (field) {
-    case Field::Dose:
-      return texts.dose;
-    case Field::AmpouleVolume:
-      return texts.ampoule_volume;
-    case Field::HourlyDose:
-      return texts.hourly_dose;
-    case Field::SyringeVolume:
-      return texts.syringe_volume;
-  }
-  return {};
 }
 
 CalcResult expect_result(const FieldTexts& texts,
@@ -134,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(Calculer, SoundValues,
 // Columns: row name, fields (D, V, P, S), the rules broken.
 struct Broken {
   Impossibility impossibility;
-  std::vector<Field> fields;
+  std::vector<std::pair<Field, std::string_view>> values;
 };
 
 struct ImpossibleCase {
@@ -155,12 +143,11 @@ TEST_P(ImpossibleResult, IsRefusedWithEveryRuleBroken) {
     const ImpossibleValues& rule = infusion->rules[i];
     EXPECT_EQ(rule.impossibility, GetParam().rules[i].impossibility)
         << "rule " << i;
-    std::vector<Field> fields;
+    std::vector<std::pair<Field, std::string_view>> values;
     for (const TypedValue& value : rule.values) {
-      fields.push_back(value.field);
-      EXPECT_EQ(value.text, text_of_field(GetParam().texts, value.field));
+      values.emplace_back(value.field, value.text);
     }
-    EXPECT_EQ(fields, GetParam().rules[i].fields) << "rule " << i;
+    EXPECT_EQ(values, GetParam().rules[i].values) << "rule " << i;
   }
 }
 
@@ -173,52 +160,57 @@ constexpr Field kS = Field::SyringeVolume;
 const ImpossibleCase kImpossibleCases[] = {
     {"AmpoulesDoNotFit",
      fields("500", "60", "20", "50"),
-     {{AmpoulesDoNotFit, {kS, kV}}}},
+     {{AmpoulesDoNotFit, {{kS, "50"}, {kV, "60"}}}}},
     {"SyringeLeftAtZero",
      fields("500", "10", "20", "0"),
-     {{NoSyringeVolume, {kS}}, {AmpoulesDoNotFit, {kS, kV}}}},
+     {{NoSyringeVolume, {{kS, "0"}}},
+      {AmpoulesDoNotFit, {{kS, "0"}, {kV, "10"}}}}},
     {"EmptySyringeForAPowder",
      fields("500", "0", "20", "0"),
-     {{NoSyringeVolume, {kS}}}},
+     {{NoSyringeVolume, {{kS, "0"}}}}},
     {"MinusZeroSyringe",
      fields("500", "0", "20", "-0"),
-     {{NoSyringeVolume, {kS}}}},
+     {{NoSyringeVolume, {{kS, "-0"}}}}},
     {"HourlyDoseLeftAtZero",
      fields("500", "10", "0", "50"),
-     {{NoHourlyDose, {kP}}}},
+     {{NoHourlyDose, {{kP, "0"}}}}},
     {"MinusZeroHourlyDose",
      fields("500", "10", "-0", "50"),
-     {{NoHourlyDose, {kP}}}},
-    {"NegativeDose", fields("-500", "10", "20", "50"), {{NegativeValue, {kD}}}},
+     {{NoHourlyDose, {{kP, "-0"}}}}},
+    {"NegativeDose",
+     fields("-500", "10", "20", "50"),
+     {{NegativeValue, {{kD, "-500"}}}}},
     {"NegativeAmpouleVolume",
      fields("500", "-10", "20", "50"),
-     {{NegativeValue, {kV}}}},
+     {{NegativeValue, {{kV, "-10"}}}}},
     {"NegativeHourlyDose",
      fields("500", "10", "-20", "50"),
-     {{NegativeValue, {kP}}}},
+     {{NegativeValue, {{kP, "-20"}}}}},
     {"NegativeSyringe",
      fields("500", "10", "20", "-50"),
-     {{NegativeValue, {kS}}, {AmpoulesDoNotFit, {kS, kV}}}},
+     {{NegativeValue, {{kS, "-50"}}},
+      {AmpoulesDoNotFit, {{kS, "-50"}, {kV, "10"}}}}},
     {"EveryValueNegative",
-     fields("-500", "-10", "-20", "-50"),
-     {{NegativeValue, {kS, kD, kV, kP}}, {AmpoulesDoNotFit, {kS, kV}}}},
+     fields("-500", "-10", "-20", "-50 "),
+     {{NegativeValue, {{kS, "-50 "}, {kD, "-500"}, {kV, "-10"}, {kP, "-20"}}},
+      {AmpoulesDoNotFit, {{kS, "-50 "}, {kV, "-10"}}}}},
     {"StartUpSyringeAndHourlyDose",
      fields("500", "60", "0", "0"),
-     {{NoSyringeVolume, {kS}},
-      {AmpoulesDoNotFit, {kS, kV}},
-      {NoHourlyDose, {kP}}}},
+     {{NoSyringeVolume, {{kS, "0"}}},
+      {AmpoulesDoNotFit, {{kS, "0"}, {kV, "60"}}},
+      {NoHourlyDose, {{kP, "0"}}}}},
     // P / D is below the smallest double and rounds to 0.
     {"RateUnderflows",
      fields("1E300", "10", "1E-300", "50"),
-     {{RateUnderflow, {kD, kP}}}},
+     {{RateUnderflow, {{kD, "1E300"}, {kP, "1E-300"}}}}},
     {"HalfTheSmallestSubnormalRate",
      fields("2", "0", "4.9406564584124654E-324", "1"),
-     {{RateUnderflow, {kD, kP}}}},
+     {{RateUnderflow, {{kD, "2"}, {kP, "4.9406564584124654E-324"}}}}},
     // The total volume rounds to 0 because the ampoules are far too large:
     // that is the syringe's rule, not an underflow.
     {"TotalVolumeRoundsToZero",
      fields("1", "1E17", "1", "1"),
-     {{AmpoulesDoNotFit, {kS, kV}}}},
+     {{AmpoulesDoNotFit, {{kS, "1"}, {kV, "1E17"}}}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Calculer, ImpossibleResult,
