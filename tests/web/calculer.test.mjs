@@ -111,7 +111,7 @@ const kSeparatorCases = [
     fields: { dose: '2.5', ampoule_volume: '10', hourly_dose: '20', syringe_volume: '50' },
     report: [
       ...typeMismatch,
-      `Dosage de l'ampoule : ${q('2.5')} n'est pas un nombre. Le séparateur décimal attendu est ${q(',')}.`,
+      `Dosage de l'ampoule : ${q('2.5')} n'est pas un nombre. Le séparateur décimal attendu est ${q(',')} : écrivez 2,5.`,
     ],
   },
   {
@@ -120,7 +120,7 @@ const kSeparatorCases = [
     fields: { dose: '2,5', ampoule_volume: '10', hourly_dose: '20', syringe_volume: '50' },
     report: [
       ...typeMismatch,
-      `Dosage de l'ampoule : ${q('2,5')} n'est pas un nombre. Le séparateur décimal attendu est ${q('.')}.`,
+      `Dosage de l'ampoule : ${q('2,5')} n'est pas un nombre. Le séparateur décimal attendu est ${q('.')} : écrivez 2.5.`,
     ],
   },
   {
@@ -129,7 +129,7 @@ const kSeparatorCases = [
     fields: { dose: '0,125', ampoule_volume: '10', hourly_dose: '20', syringe_volume: '50' },
     report: [
       ...typeMismatch,
-      `Dosage de l'ampoule : ${q('0,125')} n'est pas un nombre. Le séparateur décimal attendu est ${q('.')}.`,
+      `Dosage de l'ampoule : ${q('0,125')} n'est pas un nombre. Le séparateur décimal attendu est ${q('.')} : écrivez 0.125.`,
     ],
   },
   {
@@ -145,15 +145,13 @@ const kSeparatorCases = [
     ],
   },
   {
-    name: 'en-US reads a comma as the grouping separator',
+    name: 'en-US never reads "1,250" as 1250: both readings are written out',
     locale: 'en-US',
     fields: { dose: '1,250', ampoule_volume: '10', hourly_dose: '20', syringe_volume: '50' },
-    result: [
-      'Calcul du débit en ml/h',
-      'Dose ampoule(s): 1250 mg',
-      'Diluer la ou les ampoules dans 40 ml de sérum Phy ou Glc',
-      'Débit =  0.8ml/h',
-      'Equivalent à: 20 mg/h',
+    report: [
+      ...typeMismatch,
+      `Dosage de l'ampoule : ${q('1,250')} n'est pas un nombre. ${q(',')} se lit de deux façons : ` +
+        "écrivez 1250 s'il groupe des milliers, ou 1.25 s'il marque la décimale.",
     ],
   },
 ];
@@ -217,7 +215,7 @@ const kErrorCases = [
     fields: { dose: '500', ampoule_volume: '12.5', hourly_dose: '20', syringe_volume: '50' },
     lines: [
       ...typeMismatch,
-      `Volume de l'ampoule : ${q('12.5')} n'est pas un nombre. Le séparateur décimal attendu est ${q(',')}.`,
+      `Volume de l'ampoule : ${q('12.5')} n'est pas un nombre. Le séparateur décimal attendu est ${q(',')} : écrivez 12,5.`,
     ],
   },
   {
@@ -226,7 +224,7 @@ const kErrorCases = [
     fields: { dose: '500', ampoule_volume: '-0,500', hourly_dose: '20', syringe_volume: '50' },
     lines: [
       ...typeMismatch,
-      `Volume de l'ampoule : ${q('-0,500')} n'est pas un nombre. Le séparateur décimal attendu est ${q('.')}.`,
+      `Volume de l'ampoule : ${q('-0,500')} n'est pas un nombre. Le séparateur décimal attendu est ${q('.')} : écrivez -0.5.`,
     ],
   },
   {
@@ -345,15 +343,23 @@ test('the form at start-up: "Calculer" on the zeros reports 0 / 0', async (t) =>
   ]);
 });
 
-// However a box was opened and closed, nothing typed is lost and the focus
-// is back where the nurse stood.
+// However a box was opened and closed, nothing typed is lost; the focus is
+// back where the nurse stood after a result, and on the field to correct,
+// its text selected, after a report.
 const kBoxes = [
-  { name: 'result box', fields: kWorkedExample, box: 'resultBox', ok: 'resultOk' },
+  {
+    name: 'result box',
+    fields: kWorkedExample,
+    box: 'resultBox',
+    ok: 'resultOk',
+    focusAfter: { id: 'Command1', whole: false },
+  },
   {
     name: 'error report',
     fields: { dose: '500', ampoule_volume: '10', hourly_dose: '2,5', syringe_volume: 'cinquante' },
     box: 'errorReport',
     ok: 'errorOk',
+    focusAfter: { id: 'txtVS', whole: true },
   },
 ];
 const kOpenings = {
@@ -383,10 +389,9 @@ test('the fields and the focus are kept after each box', async (t) => {
           await close(page, kind.ok);
           await h.waitForNoBox(page);
           assert.deepEqual(await h.fieldTexts(page), kind.fields);
-          assert.equal(await h.focusedId(page), 'Command1');
+          assert.deepEqual(await h.focusAndSelection(page), kind.focusAfter);
           // And the form goes on: the same box again.
-          await page.keyboard.press('Space');
-          assert.equal((await h.waitForBox(page)).id, kind.box);
+          assert.equal((await h.calculer(page)).id, kind.box);
         });
       }
     }

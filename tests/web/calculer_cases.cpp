@@ -8,7 +8,9 @@
 // separator text, then the four field texts dose, ampoule volume, hourly
 // dose and syringe volume.
 // Out, per line: "result" or "error", a tab, the hex of the box's title, a
-// tab, the hex of its text (lines joined with CR LF). Hex keeps every byte:
+// tab, the hex of its text (lines joined with CR LF), a tab, and the field
+// the window puts the focus on once the box is closed, named as
+// calculer_cases.json names it (empty for a result). Hex keeps every byte:
 // the tabs, line breaks and NULs a field can hold travel as they are.
 //
 // Exit 0 when every line was a case; 2, with a message on stderr naming the
@@ -75,6 +77,22 @@ std::optional<std::array<std::string, kColumns>> columns_of(
   return texts;
 }
 
+std::string_view field_name(const std::optional<seringue::calc::Field>& field) {
+  using seringue::calc::Field;
+  if (!field) return {};
+  switch (*field) {
+    case Field::Dose:
+      return "dose";
+    case Field::AmpouleVolume:
+      return "ampoule_volume";
+    case Field::HourlyDose:
+      return "hourly_dose";
+    case Field::SyringeVolume:
+      return "syringe_volume";
+  }
+  return {};
+}
+
 std::string answer(const std::array<std::string, kColumns>& texts) {
   using seringue::shell::Box;
   const Box box = seringue::shell::box_for_calculer(
@@ -85,6 +103,8 @@ std::string answer(const std::array<std::string, kColumns>& texts) {
   line += to_hex(box.title);
   line += '\t';
   line += to_hex(box.text);
+  line += '\t';
+  line += field_name(box.field_to_correct);
   line += '\n';
   return line;
 }

@@ -2,11 +2,12 @@
 // calculer_cases.json typed into the page under a French and an English
 // browser, "Calculer" clicked, and the box's title and text held byte for
 // byte against what the native core gives for the same field texts (as the
-// fields hold them) and the same separators (as the page's Intl gives them).
+// fields hold them) and the same separators (as the page's Intl gives them);
+// the box is the one the case names for that language, and once it is
+// closed the focus is where the native core puts it: on the field a report
+// names, its text selected, or back on "Calculer" after a result.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
-import { existsSync } from 'node:fs';
 import { readFile } from 'node:fs/promises';
 
 import * as h from './harness.mjs';
@@ -15,41 +16,14 @@ const kCases = JSON.parse(await readFile(new URL('./calculer_cases.json', import
 
 const shared = h.sharedSiteAndBrowser();
 
-function nativeTool() {
-  const tool = process.env.SERINGUE_CALCULER_CASES;
-  if (!tool) throw new Error('SERINGUE_CALCULER_CASES is not set: it names the calculer_cases program');
-  if (!existsSync(tool)) throw new Error(`SERINGUE_CALCULER_CASES=${tool} does not exist: build calculer_cases`);
-  return tool;
-}
-
 const hex = (text) => Buffer.from(text, 'utf8').toString('hex');
-const unhex = (digits) => Buffer.from(digits, 'hex');
-
-// What the desktops show for each case: [{ kind, title, text }], as bytes.
-function desktopBoxes(separators, cases) {
-  const input = cases
-    .map((texts) =>
-      [separators.decimal, separators.grouping, texts.dose, texts.ampoule_volume, texts.hourly_dose, texts.syringe_volume]
-        .map(hex)
-        .join('\t'),
-    )
-    .join('\n');
-  const output = execFileSync(nativeTool(), { input: `${input}\n` }).toString('latin1');
-  const lines = output.split('\n');
-  assert.equal(lines.pop(), '', 'the tool ends its last line');
-  assert.equal(lines.length, cases.length, 'one answer a case');
-  return lines.map((line) => {
-    const [kind, title, text, extra] = line.split('\t');
-    assert.equal(extra, undefined, line);
-    return { kind, title: unhex(title), text: unhex(text) };
-  });
-}
 
 test('the native tool gives the worked example', () => {
-  const [box] = desktopBoxes({ decimal: ',', grouping: '\u202F' }, [
+  const [box] = h.desktopBoxes({ decimal: ',', grouping: '\u202F' }, [
     { dose: '500', ampoule_volume: '10', hourly_dose: '20', syringe_volume: '50' },
   ]);
   assert.equal(box.kind, 'result');
+  assert.equal(box.field, '');
   assert.equal(box.title.toString('utf8'), 'Calcul de la PIV');
   assert.equal(
     box.text.toString('utf8'),
@@ -61,15 +35,16 @@ test('the native tool gives the worked example', () => {
   );
 });
 
-// The box a click of "Calculer" opens for the texts, then closed by its OK;
-// a page left with a box open is reloaded so that the next case starts anew.
+// The box a click of "Calculer" opens for the texts, then closed by its OK,
+// and the focus once it is closed; a page left with a box open is reloaded
+// so that the next case starts anew.
 async function pageBox(page, texts) {
   const held = await h.setFields(page, texts);
   try {
     const box = await h.calculer(page);
     await page.locator(`#${box.id} button`).click();
     await h.waitForNoBox(page);
-    return { held, box };
+    return { held, box, focus: await h.focusAndSelection(page) };
   } catch (error) {
     await page.reload();
     await h.waitForForm(page);
@@ -86,8 +61,10 @@ for (const locale of ['fr-FR', 'en-US']) {
     for (const row of kCases) {
       await t.test(row.name, async () => {
         const texts = Object.fromEntries(h.kFieldNames.map((name) => [name, row[name]]));
-        const { held, box } = await pageBox(page, texts);
-        const [desktop] = desktopBoxes(separators, [held]);
+        const { held, box, focus } = await pageBox(page, texts);
+        const [desktop] = h.desktopBoxes(separators, [held]);
+        const expected = row.boxes[locale];
+        assert.equal(box.id, expected === 'result' ? 'resultBox' : 'errorReport', `the case's box: ${expected}`);
         assert.equal(box.id === 'resultBox' ? 'result' : 'error', desktop.kind, 'which box');
         assert.equal(hex(box.title), desktop.title.toString('hex'), `title "${box.title}"`);
         const text = box.lines.join('\r\n');
@@ -95,6 +72,11 @@ for (const locale of ['fr-FR', 'en-US']) {
           hex(text),
           desktop.text.toString('hex'),
           `text:\n${JSON.stringify(text)}\nexpected:\n${JSON.stringify(desktop.text.toString('utf8'))}`,
+        );
+        assert.deepEqual(
+          focus,
+          desktop.field ? { id: h.kFieldIds[desktop.field], whole: true } : { id: 'Command1', whole: false },
+          `the focus once the box is closed (field to correct: "${desktop.field}")`,
         );
         compared += 1;
       });
@@ -105,4 +87,26 @@ for (const locale of ['fr-FR', 'en-US']) {
 test('how many cases were compared', (t) => {
   t.diagnostic(`${compared} of ${2 * kCases.length} cases identical (${kCases.length} field texts, 2 languages)`);
   assert.equal(compared, 2 * kCases.length);
+});
+
+// Values that no syringe can be: ampoules larger than the syringe, an empty
+// syringe, an hourly dose of 0, a minus in a field. Each is refused with the
+// error report, never a result, whose title and text are the core's.
+const kRefusedValues = ['AmpoulesDoNotFit', 'SyringeVolumeZero', 'ZeroHourlyDose', 'NegativeDose'];
+
+test('values no syringe can be are refused with the core\'s report', async (t) => {
+  const { page } = await shared.openForm(t, { locale: 'fr-FR' });
+  for (const name of kRefusedValues) {
+    await t.test(name, async () => {
+      const row = kCases.find((c) => c.name === name);
+      assert.ok(row, `${name} is a case of calculer_cases.json`);
+      const texts = Object.fromEntries(h.kFieldNames.map((field) => [field, row[field]]));
+      const { box } = await pageBox(page, texts);
+      const desktop = await h.desktopBox(page, texts);
+      assert.equal(desktop.kind, 'error', 'the core refuses them');
+      assert.equal(box.id, 'errorReport');
+      assert.equal(box.title, desktop.title);
+      assert.deepEqual(box.lines, desktop.text.split('\r\n'));
+    });
+  }
 });

@@ -4,10 +4,12 @@
 // downloaded), one fresh browser context per test, and the page's own
 // vocabulary (its fields, its boxes) so that each test reads as the nurse
 // works the form.
+import { execFileSync } from 'node:child_process';
 import { existsSync, accessSync, constants as fsConstants } from 'node:fs';
 import { readFile, realpath, stat } from 'node:fs/promises';
 import { createServer } from 'node:http';
 import { delimiter, extname, join, resolve, sep } from 'node:path';
+import assert from 'node:assert/strict';
 import { after, before } from 'node:test';
 import { fileURLToPath } from 'node:url';
 
@@ -365,4 +367,65 @@ export async function serviceWorkerState(page, timeout = 10000) {
 // A few milliseconds for anything a key or click set off to show.
 export async function settle(page) {
   await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => setTimeout(done, 50))));
+}
+
+function nativeTool() {
+  const tool = process.env.SERINGUE_CALCULER_CASES;
+  if (!tool) throw new Error('SERINGUE_CALCULER_CASES is not set: it names the calculer_cases program');
+  if (!existsSync(tool)) throw new Error(`SERINGUE_CALCULER_CASES=${tool} does not exist: build calculer_cases`);
+  return tool;
+}
+
+const hex = (text) => Buffer.from(text, 'utf8').toString('hex');
+const unhex = (digits) => Buffer.from(digits, 'hex');
+
+// What the desktops show for each case, from the native core (the
+// calculer_cases program): [{ kind, title, text, field }], the title and text
+// as bytes, the field to correct as kFieldIds names fields ('' after a
+// result).
+export function desktopBoxes(separators, cases) {
+  const input = cases
+    .map((texts) =>
+      [separators.decimal, separators.grouping, texts.dose, texts.ampoule_volume, texts.hourly_dose, texts.syringe_volume]
+        .map(hex)
+        .join('\t'),
+    )
+    .join('\n');
+  const output = execFileSync(nativeTool(), { input: `${input}\n` }).toString('latin1');
+  const lines = output.split('\n');
+  assert.equal(lines.pop(), '', 'the tool ends its last line');
+  assert.equal(lines.length, cases.length, 'one answer a case');
+  return lines.map((line) => {
+    const [kind, title, text, field, extra] = line.split('\t');
+    assert.equal(extra, undefined, line);
+    return { kind, title: unhex(title), text: unhex(text), field };
+  });
+}
+
+// The native core's box for one set of field texts, its title and text as
+// strings, under the separators the page's browser language gives.
+export async function desktopBox(page, texts) {
+  const [box] = desktopBoxes(await pageSeparators(page), [texts]);
+  return { ...box, title: box.title.toString('utf8'), text: box.text.toString('utf8') };
+}
+
+// Runs `question(core, arg)` in the page on a core of its own, loaded from
+// the site as the page loads its own, and gives back what it returns: what
+// the page's core answers, for a test to hold the page against.
+export async function askCore(page, question, arg = null) {
+  return page.evaluate(`(async () => {
+    const { default: load } = await import(new URL('seringue-core.js', document.baseURI).href);
+    const core = await load();
+    return (${question.toString()})(core, ${JSON.stringify(arg)});
+  })()`);
+}
+
+// Where the focus is and whether the focused field's text is selected whole.
+export async function focusAndSelection(page) {
+  return page.evaluate(() => {
+    const focused = document.activeElement;
+    const whole =
+      focused instanceof HTMLInputElement && focused.selectionStart === 0 && focused.selectionEnd === focused.value.length;
+    return { id: focused?.id ?? null, whole };
+  });
 }

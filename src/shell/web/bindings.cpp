@@ -1,10 +1,13 @@
-// What the page asks of the core: Form1 as data, the tab cycle, and the box
-// a click of "Calculer" shows. The page draws and wires the window from
-// these alone, so it shows what the desktop windows show and decides
-// nothing of its own.
+// What the page asks of the core: Form1 as data, the tab cycle, the box a
+// click of "Calculer" shows and the field to correct after a report, which
+// field text selects whole on focus, each field's accessible description,
+// and the report for an edit too long to take. The page draws and wires the
+// window from these alone, so it shows what the desktop windows show and
+// decides nothing of its own.
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -121,6 +124,17 @@ val form1() {
   return form;
 }
 
+// A box as the page shows it, naming its field to correct as the page names
+// its fields.
+val box_object(const Box& box) {
+  val object = val::object();
+  object.set("kind", box.kind == Box::Kind::Result ? "result" : "error");
+  object.set("title", text(box.title));
+  object.set("text", text(box.text));
+  object.set("fieldToCorrect", field_name(box.field_to_correct));
+  return object;
+}
+
 // The box for the four fields' texts, read under the separators the
 // browser's language writes numbers with.
 val calculer(const std::string& dose, const std::string& ampoule_volume,
@@ -129,17 +143,42 @@ val calculer(const std::string& dose, const std::string& ampoule_volume,
   const Box box = box_for_calculer(
       calc::FieldTexts{dose, ampoule_volume, hourly_dose, syringe_volume},
       separators_of(decimal, grouping));
-  val object = val::object();
-  object.set("kind", box.kind == Box::Kind::Result ? "result" : "error");
-  object.set("title", text(box.title));
-  object.set("text", text(box.text));
-  return object;
+  return box_object(box);
+}
+
+bool selects_whole_on_focus_of(const std::string& field_text) {
+  return selects_whole_on_focus(field_text);
+}
+
+val accessible_description_of(calc::Field field) {
+  return text(accessible_description(field));
+}
+
+// The report for an edit that would leave `field` `length` UTF-16 code units
+// long, the length a JavaScript string counts; null when the edit fits.
+val box_for_edit_of(calc::Field field, std::size_t length) {
+  const std::optional<Box> box = box_for_edit(field, length);
+  return box ? box_object(*box) : val::null();
 }
 
 }  // namespace
 }  // namespace seringue::shell
 
 EMSCRIPTEN_BINDINGS(seringue) {
+  using seringue::calc::Field;
+  // Named as field_name() names them, so that core.Field[control.field]
+  // finds a control's field.
+  emscripten::enum_<Field>("Field")
+      .value("dose", Field::Dose)
+      .value("ampouleVolume", Field::AmpouleVolume)
+      .value("hourlyDose", Field::HourlyDose)
+      .value("syringeVolume", Field::SyringeVolume);
   emscripten::function("form1", &seringue::shell::form1);
   emscripten::function("calculer", &seringue::shell::calculer);
+  emscripten::function("selectsWholeOnFocus",
+                       &seringue::shell::selects_whole_on_focus_of);
+  emscripten::function("accessibleDescription",
+                       &seringue::shell::accessible_description_of);
+  emscripten::function("boxForEdit", &seringue::shell::box_for_edit_of);
+  emscripten::constant("fieldLengthLimit", seringue::shell::kFieldLengthLimit);
 }

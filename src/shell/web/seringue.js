@@ -206,6 +206,7 @@ class MessageBox {
   }
 
   // One element per line, so that each stays whole; blank lines too.
+  // `returnTo` puts the focus back once the box is closed.
   show(box, returnTo) {
     this.title.textContent = box.title;
     this.lines = box.text.split('\r\n');
@@ -231,11 +232,10 @@ class MessageBox {
     if (scale < 1) this.dialog.style.zoom = String(scale);
   }
 
-  // The nurse carries on where she stood, her fields as she left them.
   returnFocus() {
-    const target = this.returnTo;
+    const returnTo = this.returnTo;
     this.returnTo = null;
-    if (target && target.isConnected) target.focus();
+    returnTo?.();
   }
 
   // Ctrl+C with nothing selected copies the whole message, as a desktop
@@ -267,6 +267,32 @@ function wellFormed(text) {
                       '\uFFFD');
 }
 
+// How long a text is once a text field holds it: the field drops the line
+// breaks at its end and turns each other one, CR LF included, into a space.
+// Counted without a regular expression, which could take minutes over a
+// pasted page of line breaks.
+function heldLength(text) {
+  const isBreak = (at) => text[at] === '\r' || text[at] === '\n';
+  let end = text.length;
+  while (end > 0 && isBreak(end - 1)) --end;
+  let pairs = 0;
+  for (let at = text.indexOf('\r\n'); at >= 0 && at < end;
+       at = text.indexOf('\r\n', at + 2)) {
+    ++pairs;
+  }
+  return end - pairs;
+}
+
+// How long the field would be once the edit is made, in UTF-16 code units
+// as the core counts them. A drop inserts at the drop point and replaces
+// nothing.
+function lengthAfter(event, element) {
+  const data = event.data ?? event.dataTransfer?.getData('text/plain') ?? '';
+  const replaced = event.inputType === 'insertFromDrop'
+      ? 0 : element.selectionEnd - element.selectionStart;
+  return element.value.length - replaced + heldLength(data);
+}
+
 class Form1 {
   constructor(core, form, elements) {
     this.core = core;
@@ -275,6 +301,8 @@ class Form1 {
                               .map((c) => [c.field, elements.get(c.name)]));
     this.resultBox = new MessageBox('resultBox');
     this.errorReport = new MessageBox('errorReport');
+    this.focusingClick = null;
+    for (const [name, element] of this.fields) this.wireField(name, element);
     this.separators = browserSeparators();
     window.addEventListener('languagechange', () => {
       this.separators = browserSeparators();
@@ -311,16 +339,74 @@ class Form1 {
 
   focusFirst() { this.tabCycle[0].focus(); }
 
+  // A field's unit is its accessible description, read from an element of
+  // its own: the unit label beside it may stand for another field too.
+  wireField(name, element) {
+    const field = this.core.Field[name];
+    const description = document.createElement('span');
+    description.id = `${element.id}Description`;
+    description.hidden = true;
+    description.textContent = this.core.accessibleDescription(field);
+    element.after(description);
+    element.setAttribute('aria-describedby', description.id);
+    element.addEventListener('mousedown', () => {
+      if (document.activeElement !== element) this.focusingClick = element;
+    });
+    element.addEventListener('focus', () => this.selectStartText(element));
+    element.addEventListener('mouseup', (event) => this.clickEnded(event, element));
+    element.addEventListener('beforeinput', (event) => this.beforeInput(event, field, element));
+  }
+
+  // However the field takes the focus, the start "0" is selected whole, so
+  // that the first digit typed replaces it.
+  selectStartText(element) {
+    if (this.core.selectsWholeOnFocus(element.value)) element.select();
+  }
+
+  // Some browsers place the caret when the click that gave the focus ends,
+  // undoing the selection the focus made.
+  clickEnded(event, element) {
+    const focusing = this.focusingClick === element;
+    this.focusingClick = null;
+    if (focusing && this.core.selectsWholeOnFocus(element.value)) {
+      event.preventDefault();
+    }
+  }
+
+  // An edit that would leave the field too long is refused whole, before
+  // the field changes: nothing is cut short, and the report says why.
+  beforeInput(event, field, element) {
+    if (!event.cancelable || !event.inputType.startsWith('insert')) return;
+    const box = this.core.boxForEdit(field, lengthAfter(event, element));
+    if (box === null) return;
+    event.preventDefault();
+    this.showReport(box);
+  }
+
   calculerClicked(button) {
-    const returnTo = this.tabCycle.includes(document.activeElement)
+    const at = this.tabCycle.includes(document.activeElement)
         ? document.activeElement : button;
     const text = (field) => wellFormed(this.fields.get(field).value);
     const box = this.core.calculer(
         text('dose'), text('ampouleVolume'), text('hourlyDose'),
         text('syringeVolume'), this.separators.decimal,
         this.separators.grouping);
-    const shown = box.kind === 'result' ? this.resultBox : this.errorReport;
-    shown.show(box, returnTo);
+    if (box.kind === 'result') {
+      // The nurse carries on where she stood, her fields as she left them.
+      this.resultBox.show(box, () => at.focus());
+    } else {
+      this.showReport(box);
+    }
+  }
+
+  // Once the report is read, the nurse is put on the field it names, its
+  // text selected, to correct it.
+  showReport(box) {
+    const field = this.fields.get(box.fieldToCorrect);
+    this.errorReport.show(box, () => {
+      field.focus();
+      field.select();
+    });
   }
 
   // A page cannot end its program: the form stops taking input and says
