@@ -200,6 +200,7 @@ LRESULT Form1::handle(UINT message, WPARAM wparam, LPARAM lparam) {
       }
       return 0;
     case WM_DESTROY:
+      accessible_texts_.clear();
       PostQuitMessage(0);
       return 0;
     case WM_NCDESTROY: {
@@ -294,12 +295,22 @@ HWND Form1::create_control(const Control& entry, int id) {
       reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, nullptr);
   if (control == nullptr) return nullptr;
   show_font_and_picture(control, entry);
-  // No length limit: an edit control otherwise stops at 30,000 characters
-  // and would silently cut a pasted text.
-  if (entry.kind == ControlKind::TextField) {
-    SendMessageW(control, EM_SETLIMITTEXT, 0, 0);
+  if (entry.kind == ControlKind::TextField && !make_field(control, entry)) {
+    DestroyWindow(control);
+    return nullptr;
   }
   return control;
+}
+
+// No length limit of the edit control's own: it would stop at 30,000
+// characters and cut a pasted text silently. The field refuses a too-long
+// edit whole instead.
+bool Form1::make_field(HWND control, const Control& entry) {
+  SendMessageW(control, EM_SETLIMITTEXT, 0, 0);
+  accessible_texts_.annotate(control,
+                             to_utf16(calc::field_caption(*entry.field)),
+                             to_utf16(accessible_description(*entry.field)));
+  return make_text_field(control, *entry.field, *this);
 }
 
 void Form1::show_font_and_picture(HWND control, const Control& entry) {
@@ -334,11 +345,15 @@ const Control* Form1::entry_of(HWND control) const noexcept {
   return nullptr;
 }
 
-std::string Form1::field_text(calc::Field field) const {
+HWND Form1::field_control(calc::Field field) const noexcept {
   for (const Child& c : controls_) {
-    if (c.entry->field == field) return to_utf8(window_text(c.hwnd));
+    if (c.entry->field == field) return c.hwnd;
   }
-  return {};
+  return nullptr;
+}
+
+std::string Form1::field_text(calc::Field field) const {
+  return to_utf8(window_text(field_control(field)));
 }
 
 void Form1::on_click(HWND button) {
@@ -356,21 +371,35 @@ void Form1::on_click(HWND button) {
   }
 }
 
-void Form1::calculate() const {
+void Form1::calculate() {
   const auto text_of = [this](calc::Field field) { return field_text(field); };
-  const Box box = box_for_calculer(text_of, user_separators());
-  if (box.kind == Box::Kind::Result) {
-    show_result_box(hwnd_, to_utf16(box.title), to_utf16(box.text));
-  } else {
-    show_message(box.title, box.text, MB_OK | MB_ICONERROR);
-  }
+  show(box_for_calculer(text_of, user_separators()));
 }
 
-// Modal to the window, as the result box is; when it closes, the window is
-// activated again and the focus goes back to the control that had it.
-void Form1::show_message(std::string_view title, std::string_view text,
-                         UINT type) const {
-  MessageBoxW(hwnd_, to_utf16(text).c_str(), to_utf16(title).c_str(), type);
+// Modal to the window; when the box closes, the window is activated again
+// and the focus goes back to the control that had it, unless the box names
+// a field to correct.
+void Form1::show(const Box& box) {
+  const std::wstring title = to_utf16(box.title);
+  const std::wstring text = to_utf16(box.text);
+  if (box.kind == Box::Kind::Result) {
+    show_result_box(hwnd_, title, text);
+  } else {
+    show_error_report(hwnd_, title, text);
+  }
+  if (box.field_to_correct) focus_to_correct(*box.field_to_correct);
+}
+
+void Form1::show_refused_edit(const Box& report) { show(report); }
+
+// The whole text selected: what the nurse types next replaces the value the
+// report found wrong.
+void Form1::focus_to_correct(calc::Field field) {
+  const HWND control = field_control(field);
+  if (control == nullptr) return;
+  focus_ = control;
+  SetFocus(control);
+  SendMessageW(control, EM_SETSEL, 0, -1);
 }
 
 // Greyed labels in the system's grey-text colour on the window's background;

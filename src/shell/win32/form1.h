@@ -7,11 +7,17 @@
 // and no cancel button).
 //
 // "Calculer" reads the four fields, calculates under the user's separators
-// and shows the result in the result box (result_box.h), or the error report
-// in a message box; every field keeps its text and the focus comes back
-// where it was. The focus frame shows from the start: the nurse works with
-// the keyboard and must see which button the space bar presses. "Arrêt", and
-// closing the window, destroy the window and post WM_QUIT with status 0.
+// and shows the result in the result box, or the error report in a message
+// box (result_box.h); every field keeps its text. After a result the focus
+// comes back where it was; after a report it goes to the first field the
+// report names, its text selected, so that the nurse corrects the right
+// value. The text fields refuse an edit that would make them too long, with
+// a report shown the same way, and select the start "0" whole when they take
+// the focus (text_field.h); a screen reader announces each field by its
+// caption and unit (accessible_texts.h). The focus frame shows from the start:
+// the nurse works with the keyboard and must see which button the space bar
+// presses. "Arrêt", and closing the window, destroy the window and post WM_QUIT
+// with status 0.
 //
 // One Form1 lives on one thread, whose message loop must hand its messages to
 // deliver() (message_loop.h) for the keyboard interface to work.
@@ -25,11 +31,14 @@
 
 #include "calc/fields.h"
 #include "shell/form_layout.h"
+#include "shell/form_model.h"
+#include "shell/win32/accessible_texts.h"
 #include "shell/win32/gdi_object.h"
+#include "shell/win32/text_field.h"
 
 namespace seringue::shell::win32 {
 
-class Form1 {
+class Form1 final : private RefusedEditReports {
  public:
   Form1() = default;
   Form1(const Form1&) = delete;
@@ -70,17 +79,20 @@ class Form1 {
   bool create_controls();
   void show_keyboard_cues() const;
   HWND create_control(const Control& entry, int id);
+  [[nodiscard]] bool make_field(HWND control, const Control& entry);
   void show_font_and_picture(HWND control, const Control& entry);
   void set_picture(HWND control, const Control& entry);
 
   [[nodiscard]] RECT client_rect_of(const Control& entry) const;
   [[nodiscard]] const Control* entry_of(HWND control) const noexcept;
+  [[nodiscard]] HWND field_control(calc::Field field) const noexcept;
   [[nodiscard]] std::string field_text(calc::Field field) const;
 
   void on_click(HWND button);
-  void calculate() const;
-  void show_message(std::string_view title, std::string_view text,
-                    UINT type) const;
+  void calculate();
+  void show(const Box& box);
+  void show_refused_edit(const Box& report) override;
+  void focus_to_correct(calc::Field field);
   LRESULT colour_static(HDC dc, HWND control) const;
   void remember_focus() noexcept;
 
@@ -91,6 +103,7 @@ class Form1 {
   Font bold_font_;
   Bitmap picture_;
   std::vector<Child> controls_;
+  AccessibleTexts accessible_texts_;
   // The control to give the focus back to when the window is activated again
   // (after a message box, or after the nurse went to another program).
   HWND focus_ = nullptr;

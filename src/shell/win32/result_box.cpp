@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "shell/win32/gdi_object.h"
@@ -204,45 +205,49 @@ bool has_selection(HWND text) {
   return start != end;
 }
 
+// The text of the box open on this thread, for its copy filter.
+thread_local const std::wstring* shown_text = nullptr;
+
 // The box's modal loop hands each message to this filter first: Ctrl+C (or
 // Ctrl+Insert) copies the whole text, unless the nurse selected part of it
-// in the text, which then copies the selection itself.
+// in the result box's text, which then copies the selection itself.
 LRESULT CALLBACK copy_filter(int code, WPARAM wparam, LPARAM lparam) {
   const MSG& message = *reinterpret_cast<const MSG*>(lparam);
-  if (code == MSGF_DIALOGBOX && is_copy_keystroke(message)) {
+  if (code == MSGF_DIALOGBOX && shown_text != nullptr &&
+      is_copy_keystroke(message)) {
     const HWND box = GetAncestor(message.hwnd, GA_ROOT);
     const HWND text = GetDlgItem(box, kTextId);
-    const auto* content =
-        reinterpret_cast<const BoxContent*>(GetWindowLongPtrW(box, DWLP_USER));
-    if (text != nullptr && content != nullptr &&
-        !(message.hwnd == text && has_selection(text))) {
-      copy_to_clipboard(box, content->text);
+    if (!(text != nullptr && message.hwnd == text && has_selection(text))) {
+      copy_to_clipboard(box, *shown_text);
       return TRUE;
     }
   }
   return CallNextHookEx(nullptr, code, wparam, lparam);
 }
 
+// While a box shows `text`.
 class CopyKeyFilter {
  public:
-  CopyKeyFilter()
+  explicit CopyKeyFilter(const std::wstring& text)
       : hook_(SetWindowsHookExW(WH_MSGFILTER, copy_filter, nullptr,
-                                GetCurrentThreadId())) {}
+                                GetCurrentThreadId())),
+        previous_text_(std::exchange(shown_text, &text)) {}
   CopyKeyFilter(const CopyKeyFilter&) = delete;
   CopyKeyFilter& operator=(const CopyKeyFilter&) = delete;
   ~CopyKeyFilter() {
+    shown_text = previous_text_;
     if (hook_ != nullptr) UnhookWindowsHookEx(hook_);
   }
 
  private:
   HHOOK hook_;
+  const std::wstring* previous_text_;
 };
 
 INT_PTR CALLBACK box_procedure(HWND box, UINT message, WPARAM wparam,
                                LPARAM lparam) {
   switch (message) {
     case WM_INITDIALOG:
-      SetWindowLongPtrW(box, DWLP_USER, lparam);
       lay_out(box, *reinterpret_cast<const BoxContent*>(lparam));
       return FALSE;  // the focus is on OK already
     case WM_COMMAND:
@@ -263,11 +268,19 @@ void show_result_box(HWND owner, std::wstring_view title,
                      std::wstring_view text) {
   const BoxContent content{std::wstring(title), std::wstring(text),
                            message_font()};
-  const CopyKeyFilter filter;
+  const CopyKeyFilter filter(content.text);
   const auto instance =
       reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(owner, GWLP_HINSTANCE));
   DialogBoxIndirectParamW(instance, &kBoxTemplate.header, owner, box_procedure,
                           reinterpret_cast<LPARAM>(&content));
+}
+
+void show_error_report(HWND owner, std::wstring_view title,
+                       std::wstring_view text) {
+  const std::wstring shown(text);
+  const CopyKeyFilter filter(shown);
+  MessageBoxW(owner, shown.c_str(), std::wstring(title).c_str(),
+              MB_OK | MB_ICONERROR);
 }
 
 }  // namespace seringue::shell::win32

@@ -7,7 +7,13 @@
 // copied, and Ctrl+C copies all of it when nothing is selected, as Windows'
 // message boxes do.
 //
-// Returns when the nurse closes the box; the owner is disabled until then.
+// The error report shows in a message box, with the error icon: the box a
+// nurse knows for an error, which wraps its sentences. Ctrl+C copies its
+// text too, as it copies the result: the report's text alone, the same under
+// every Windows and under Wine (whose message box copies nothing).
+//
+// Each returns when the nurse closes the box; the owner is disabled until
+// then.
 #pragma once
 
 #include <windows.h>
@@ -18,5 +24,8 @@ namespace seringue::shell::win32 {
 
 void show_result_box(HWND owner, std::wstring_view title,
                      std::wstring_view text);
+
+void show_error_report(HWND owner, std::wstring_view title,
+                       std::wstring_view text);
 
 }  // namespace seringue::shell::win32

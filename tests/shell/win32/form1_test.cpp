@@ -14,6 +14,7 @@
 
 #include "caption_room.h"
 #include "dpi_run.h"
+#include "form1_fixture.h"
 #include "shell/form_model.h"
 #include "shell/win32/form_font.h"
 #include "shell/win32/message_loop.h"
@@ -25,6 +26,12 @@
 namespace seringue::shell::win32 {
 namespace {
 
+using testing::box_takes_keys;
+using testing::clipboard_text;
+using testing::empty_clipboard;
+using testing::eventually;
+using testing::focus_of_thread;
+using testing::Form1Test;
 using testing::message_text_control;
 using testing::MessageBoxSeen;
 using testing::MessageBoxWatcher;
@@ -34,9 +41,12 @@ using testing::post_key_stroke;
 using testing::press_key;
 using testing::press_with_space;
 using testing::pump;
+using testing::ResultBoxTest;
 using testing::send_key_stroke;
 using testing::text_of;
 using testing::type_text;
+using testing::UserSeparatorsSetting;
+using testing::wait_for_clipboard_text;
 
 constexpr wchar_t kProgramName[] = L"Aide \u00E0 la seringue \u00E9lectrique";
 
@@ -78,60 +88,6 @@ SIZE icon_size(HICON icon) {
   DeleteObject(info.hbmMask);
   return size;
 }
-
-class Form1Test : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(form_->create(GetModuleHandleW(nullptr), SW_SHOWNORMAL));
-    pump(hwnd());
-  }
-
-  // Destroying the window posts WM_QUIT, which must not end the next
-  // test's message loop.
-  void TearDown() override {
-    form_.reset();
-    MSG quit{};
-    while (PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-    }
-  }
-
-  HWND hwnd() const { return form_->hwnd(); }
-
-  HWND control(std::string_view name) const {
-    const HWND found = form_->control(name);
-    EXPECT_NE(found, nullptr) << name;
-    return found;
-  }
-
-  std::wstring focused_name() const {
-    const HWND focus = GetFocus();
-    for (const Control& entry : kForm1Controls) {
-      if (form_->control(entry.name) == focus) return to_utf16(entry.name);
-    }
-    return focus == nullptr ? L"(nothing)" : L"(another window)";
-  }
-
-  int px(int twips) const { return twips_to_pixels(twips, form_->dpi()); }
-
-  std::vector<std::wstring> field_texts() const {
-    std::vector<std::wstring> texts;
-    for (const Control& entry : kForm1Controls) {
-      if (entry.kind == ControlKind::TextField) {
-        texts.push_back(text_of(control(entry.name)));
-      }
-    }
-    return texts;
-  }
-
-  // Presses Calculer with the space bar; the box it showed, closed with OK.
-  std::optional<MessageBoxSeen> calculate() {
-    MessageBoxWatcher watcher;
-    press_with_space(hwnd(), control("Command1"));
-    return watcher.stop();
-  }
-
-  std::unique_ptr<Form1> form_ = std::make_unique<Form1>();
-};
 
 // At any dpi, every control stands where the window model places it; the
 // model's own test holds the design's pixels.
@@ -494,13 +450,15 @@ void PrintTo(const CalculationCase& c, std::ostream* out) { *out << c.name; }
 class CalculerTest : public Form1Test,
                      public ::testing::WithParamInterface<CalculationCase> {};
 
-TEST_P(CalculerTest, ShowsTheBoxAndKeepsEveryFieldAndTheFocus) {
+TEST_P(CalculerTest, ShowsTheBoxKeepsEveryFieldAndFocusesTheFieldToCorrect) {
   const CalculationCase& c = GetParam();
   type_text(hwnd(), control("txtDosage"), c.dosage);
   type_text(hwnd(), control("txtVolume"), c.volume);
   type_text(hwnd(), control("txtPoso"), c.poso);
   type_text(hwnd(), control("txtVS"), c.syringe_volume);
   const std::vector<std::wstring> before = field_texts();
+
+  const std::wstring focus_expected = focus_after(model_box(), L"Command1");
 
   const std::optional<MessageBoxSeen> seen = calculate();
   ASSERT_TRUE(seen.has_value());
@@ -512,8 +470,8 @@ TEST_P(CalculerTest, ShowsTheBoxAndKeepsEveryFieldAndTheFocus) {
 
   ASSERT_TRUE(IsWindow(hwnd()));
   EXPECT_EQ(field_texts(), before);
-  EXPECT_EQ(focused_name(), L"Command1");
-  // And the nurse can go on: the next click answers again.
+  EXPECT_EQ(focused_name(), focus_expected);
+  // And the nurse can go on: the next press of Calculer answers again.
   EXPECT_TRUE(calculate().has_value());
 }
 
@@ -558,47 +516,19 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(tested.param.name);
     });
 
-// Sets the user's separators in the regional settings for one test, and
-// puts the nurse's own back afterwards.
-class UserSeparatorsSetting {
- public:
-  UserSeparatorsSetting(const wchar_t* decimal, const wchar_t* grouping)
-      : decimal_(read(LOCALE_SDECIMAL)), grouping_(read(LOCALE_STHOUSAND)) {
-    SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, decimal);
-    SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_STHOUSAND, grouping);
-  }
-  UserSeparatorsSetting(const UserSeparatorsSetting&) = delete;
-  UserSeparatorsSetting& operator=(const UserSeparatorsSetting&) = delete;
-  ~UserSeparatorsSetting() {
-    SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, decimal_.c_str());
-    SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_STHOUSAND, grouping_.c_str());
-  }
-
- private:
-  static std::wstring read(LCTYPE setting) {
-    wchar_t text[8] = {};
-    GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, setting, text, 8);
-    return text;
-  }
-
-  std::wstring decimal_;
-  std::wstring grouping_;
-};
-
+// What Calculer shows is what the model gives under the regional settings'
+// separators at the press; a number read by them shows in the result.
 TEST_F(Form1Test, CalculerReadsNumbersWithTheUsersSeparators) {
   struct Case {
     const wchar_t* decimal;
     const wchar_t* grouping;
     const wchar_t* poso;
-    const wchar_t* last_line;
+    const wchar_t* last_line_of_result;  // nullptr: no number, a report
   };
   const Case cases[] = {
       {L",", L"\u00A0", L"2,5", L"Equivalent \u00E0: 2.5 mg/h"},
       {L".", L",", L"2.5", L"Equivalent \u00E0: 2.5 mg/h"},
-      {L",", L"\u00A0", L"2.5",
-       L"Posologie horaire : \u00AB\u00A02.5\u00A0\u00BB n'est pas un nombre. "
-       L"Le s\u00E9parateur d\u00E9cimal attendu est "
-       L"\u00AB\u00A0,\u00A0\u00BB."},
+      {L",", L"\u00A0", L"2.5", nullptr},
   };
   type_text(hwnd(), control("txtDosage"), L"500");
   type_text(hwnd(), control("txtVolume"), L"10");
@@ -607,10 +537,16 @@ TEST_F(Form1Test, CalculerReadsNumbersWithTheUsersSeparators) {
     SCOPED_TRACE(to_utf8(std::wstring(c.decimal) + L" " + c.poso));
     const UserSeparatorsSetting setting(c.decimal, c.grouping);
     type_text(hwnd(), control("txtPoso"), c.poso);
+    const Box expected = model_box();
     const std::optional<MessageBoxSeen> seen = calculate();
     ASSERT_TRUE(seen.has_value());
+    EXPECT_EQ(seen->text, to_utf16(expected.text));
     const std::wstring& text = seen->text;
-    EXPECT_EQ(text.substr(text.rfind(L'\n') + 1), c.last_line);
+    if (c.last_line_of_result == nullptr) {
+      EXPECT_EQ(expected.kind, Box::Kind::ErrorReport);
+    } else {
+      EXPECT_EQ(text.substr(text.rfind(L'\n') + 1), c.last_line_of_result);
+    }
   }
 }
 
@@ -894,74 +830,6 @@ std::vector<std::wstring> lines_of(const std::wstring& text) {
   lines.push_back(text.substr(start));
   return lines;
 }
-
-// Waits, at most kPatience, for the condition.
-template <typename Condition>
-bool eventually(Condition condition) {
-  const auto deadline = std::chrono::steady_clock::now() + testing::kPatience;
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return true;
-}
-
-// Keys typed on the keyboard reach the box once it is the foreground window.
-bool box_takes_keys(HWND box) {
-  return eventually([box] { return GetForegroundWindow() == box; });
-}
-
-HWND focus_of_thread(HWND window) {
-  GUITHREADINFO info{};
-  info.cbSize = sizeof info;
-  GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info);
-  return info.hwndFocus;
-}
-
-void empty_clipboard() {
-  if (OpenClipboard(nullptr)) {
-    EmptyClipboard();
-    CloseClipboard();
-  }
-}
-
-std::optional<std::wstring> clipboard_text() {
-  if (!OpenClipboard(nullptr)) return std::nullopt;
-  std::optional<std::wstring> text;
-  if (const HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-    if (const auto* locked = static_cast<const wchar_t*>(GlobalLock(data))) {
-      text = locked;
-      GlobalUnlock(data);
-    }
-  }
-  CloseClipboard();
-  return text;
-}
-
-std::optional<std::wstring> wait_for_clipboard_text() {
-  std::optional<std::wstring> text;
-  eventually([&] { return (text = clipboard_text()).has_value(); });
-  return text;
-}
-
-class ResultBoxTest : public Form1Test {
- protected:
-  void type_fields(const wchar_t* dosage, const wchar_t* volume,
-                   const wchar_t* poso, const wchar_t* syringe_volume) {
-    type_text(hwnd(), control("txtDosage"), dosage);
-    type_text(hwnd(), control("txtVolume"), volume);
-    type_text(hwnd(), control("txtPoso"), poso);
-    type_text(hwnd(), control("txtVS"), syringe_volume);
-  }
-
-  // Presses Calculer; `while_open` acts on the box before OK closes it.
-  std::optional<MessageBoxSeen> calculate_with(
-      MessageBoxWatcher::WhileOpen while_open) {
-    MessageBoxWatcher watcher(std::move(while_open));
-    press_with_space(hwnd(), control("Command1"));
-    return watcher.stop();
-  }
-};
 
 // What the box's text control shows, measured in its own font at its own
 // width: each line's width on one line, and the height of the whole text

@@ -32,9 +32,10 @@ FRENCH_FRANCE = 0x040C
 
 # DLLs every Windows has: seringue.exe must need no other, so that copying
 # it is installing it.
+# ole32.dll for COM, which the accessible texts' annotation service needs.
 SYSTEM_DLLS = {
     "advapi32.dll", "comctl32.dll", "gdi32.dll", "kernel32.dll",
-    "msvcrt.dll", "shell32.dll", "user32.dll", "version.dll",
+    "msvcrt.dll", "ole32.dll", "shell32.dll", "user32.dll", "version.dll",
 }
 
 # Functions of those DLLs that Windows added after Vista, with the Windows
