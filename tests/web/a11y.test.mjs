@@ -22,6 +22,12 @@ const kStates = {
   'the error report open': async (page) => {
     assert.equal((await h.calculer(page)).id, 'errorReport');
   },
+  'the report for a text too long open': async (page) => {
+    await page.locator('#txtDosage').focus();
+    const cdp = await page.context().newCDPSession(page);
+    await cdp.send('Input.insertText', { text: '5'.repeat(100000) });
+    assert.equal((await h.waitForBox(page)).id, 'errorReport');
+  },
   'the form stopped': async (page) => {
     await page.locator('#Command2').click();
     await h.settle(page);
@@ -38,4 +44,32 @@ test('axe-core finds no violation', async (t) => {
       assert.deepEqual(await violations(page), []);
     });
   }
+});
+
+// What a screen reader says of each field, from Chromium's accessibility
+// tree: its caption as its name, the core's unit as its description.
+async function fieldsInTree(page) {
+  const cdp = await page.context().newCDPSession(page);
+  const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+  await cdp.detach();
+  return nodes
+    .filter((node) => node.role?.value === 'textbox' && !node.ignored)
+    .map((node) => ({ name: node.name?.value ?? null, description: node.description?.value ?? null }));
+}
+
+test('each field is named by its caption and described by its unit', async (t) => {
+  const { page } = await shared.openForm(t);
+  const expected = await h.askCore(page, (core) =>
+    core
+      .form1()
+      .controls.filter((control) => control.kind === 'field')
+      .sort((a, b) => a.tabIndex - b.tabIndex)
+      .map((control) => ({ name: control.caption, description: core.accessibleDescription(core.Field[control.field]) })),
+  );
+  assert.deepEqual(
+    expected.map((field) => field.description),
+    ['mg', 'mg/h', 'ml', 'ml'],
+    'the core describes the four fields by their units',
+  );
+  assert.deepEqual(await fieldsInTree(page), expected);
 });

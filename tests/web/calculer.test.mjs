@@ -78,6 +78,34 @@ test('Ctrl+C in the result box with nothing selected copies its five lines', asy
   assert.equal((await h.openBox(page))?.id, 'resultBox', 'copying leaves the box open');
 });
 
+// A report copies as the result does: Ctrl+C with nothing selected puts its
+// lines on the clipboard, one a line, as the core writes them.
+const kCopiedReports = [
+  { name: 'a text that is not a number', fields: { dose: '500', ampoule_volume: '10', hourly_dose: '20', syringe_volume: 'abc' } },
+  {
+    name: 'ampoules that do not fit in the syringe',
+    fields: { dose: '500', ampoule_volume: '60', hourly_dose: '20', syringe_volume: '50' },
+  },
+];
+
+test('Ctrl+C in the error report with nothing selected copies its lines', async (t) => {
+  for (const row of kCopiedReports) {
+    await t.test(row.name, async (t) => {
+      const { context, page } = await shared.openForm(t, { locale: 'fr-FR' });
+      await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: shared.site.origin });
+      await h.typeFields(page, row.fields);
+      const desktop = await h.desktopBox(page, row.fields);
+      assert.equal((await h.calculer(page)).id, 'errorReport');
+      await page.evaluate(() => navigator.clipboard.writeText('rien'));
+      assert.equal(await page.evaluate(() => String(getSelection())), '');
+      await page.keyboard.press('Control+KeyC');
+      await h.settle(page);
+      assert.equal(await page.evaluate(() => navigator.clipboard.readText()), desktop.text.replaceAll('\r\n', '\n'));
+      assert.equal((await h.openBox(page))?.id, 'errorReport', 'copying leaves the box open');
+    });
+  }
+});
+
 // The decimal and grouping separators come from the browser language, never
 // from the page: the same keys read differently under fr-FR and en-US.
 const kSeparatorCases = [

@@ -1,5 +1,6 @@
-// Pictures of the page as a nurse sees it, French browser, worked example
-// typed, for a person to look at: the form, then the result box over it.
+// Pictures of the page as a nurse sees it, French browser, for a person to
+// look at: the form with the worked example typed, the result box over it,
+// and the error report for ampoules that do not fit in the syringe.
 // Written to SERINGUE_WEB_SCREENSHOT_DIR, or the current folder.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -34,4 +35,16 @@ test('screenshots of the form and of the result box (fr-FR, worked example)', as
   await page.screenshot({ path: box });
   assert.deepEqual(pngSize(await readFile(box)), kViewport);
   t.diagnostic(`screenshots: ${form} ${box}`);
+});
+
+test('screenshot of the error report for values no syringe can be (fr-FR)', async (t) => {
+  const folder = resolve(process.env.SERINGUE_WEB_SCREENSHOT_DIR || '.');
+  await mkdir(folder, { recursive: true });
+  const { page } = await shared.openForm(t, { locale: 'fr-FR', viewport: kViewport });
+  await h.typeFields(page, { dose: '500', ampoule_volume: '60', hourly_dose: '20', syringe_volume: '50' });
+  assert.equal((await h.calculer(page)).id, 'errorReport');
+  const report = join(folder, 'seringue-web-fr-report.png');
+  await page.screenshot({ path: report });
+  assert.deepEqual(pngSize(await readFile(report)), kViewport);
+  t.diagnostic(`screenshot: ${report}`);
 });
