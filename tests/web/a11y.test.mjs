@@ -64,7 +64,10 @@ test('each field is named by its caption and described by its unit', async (t) =
       .form1()
       .controls.filter((control) => control.kind === 'field')
       .sort((a, b) => a.tabIndex - b.tabIndex)
-      .map((control) => ({ name: control.caption, description: core.accessibleDescription(core.Field[control.field]) })),
+      .map((control) => ({
+        name: control.caption,
+        description: core.accessibleDescription(core.Field[control.field]),
+      })),
   );
   assert.deepEqual(
     expected.map((field) => field.description),

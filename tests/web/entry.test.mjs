@@ -33,12 +33,10 @@ async function pointsAroundFirstGlyph(page, id) {
 
 test('the core selects the start text whole, and no other', async (t) => {
   const { page } = await shared.openForm(t);
-  assert.deepEqual(await h.askCore(page, (core) => ['0', '12', '05', ''].map((text) => core.selectsWholeOnFocus(text))), [
-    true,
-    false,
-    false,
-    false,
-  ]);
+  const answers = await h.askCore(page, (core) =>
+    ['0', '12', '05', ''].map((text) => core.selectsWholeOnFocus(text)),
+  );
+  assert.deepEqual(answers, [true, false, false, false]);
 });
 
 test('a click anywhere in a field holding the start 0 selects it whole', async (t) => {
@@ -168,7 +166,16 @@ async function dropText(page, text) {
   await cdp.detach();
 }
 
-const kWays = { 'pasted (Ctrl+V)': pasteText, 'inserted (Input.insertText)': insertText, dropped: dropText };
+// Each way a long text arrives, made ready first (the clipboard filled)
+// so that only the edit itself is timed.
+const kWays = {
+  'pasted (Ctrl+V)': async (page, text) => {
+    await page.evaluate((wanted) => navigator.clipboard.writeText(wanted), text);
+    return () => page.keyboard.press('Control+KeyV');
+  },
+  'inserted (Input.insertText)': async (page, text) => () => insertText(page, text),
+  dropped: async (page, text) => () => dropText(page, text),
+};
 
 // A field's text is refused whole past the limit, however large: the field
 // keeps its "0", the core's report for that length is shown within a second
@@ -178,7 +185,13 @@ const kLongTexts = [
   { name: '10 MB', way: 'pasted (Ctrl+V)', text: () => '5'.repeat(10 << 20), length: 10 << 20 },
   { name: '10 MB', way: 'inserted (Input.insertText)', text: () => '5'.repeat(10 << 20), length: 10 << 20 },
   // Each line break but the last held as a space.
-  { name: '10 MB of line breaks then a digit', way: 'pasted (Ctrl+V)', text: () => `${'\n'.repeat(10 << 20)}5`, length: (10 << 20) + 1 },
+  {
+    name: '10 MB of line breaks then a digit',
+    way: 'pasted (Ctrl+V)',
+    text: () => `${'\n'.repeat(10 << 20)}5`,
+    length: (10 << 20) + 1,
+  },
+  // A drop inserts where it falls, beside the 0.
   { name: '1 MB', way: 'dropped', text: () => '5'.repeat(1 << 20), length: (1 << 20) + 1 },
 ];
 
@@ -190,16 +203,16 @@ test('a text longer than a field takes is refused whole, quickly', async (t) => 
       const expected = await h.askCore(page, (core, length) => core.boxForEdit(core.Field.dose, length), row.length);
       assert.ok(expected, 'the core refuses that length');
       await page.locator('#txtDosage').focus();
-      const text = row.text();
+      const edit = await kWays[row.way](page, row.text());
       const started = Date.now();
-      await kWays[row.way](page, text);
+      await edit();
       const box = await h.waitForBox(page);
       const elapsed = Date.now() - started;
       assert.equal(box.id, 'errorReport');
       assert.equal(box.title, expected.title);
       assert.deepEqual(box.lines, expected.text.split('\r\n'));
       assert.equal((await h.fieldTexts(page)).dose, '0', 'the field keeps its text');
-      assert.ok(elapsed < 3000, `the report took ${elapsed} ms`);
+      assert.ok(elapsed < 2000, `the report took ${elapsed} ms`);
       t.diagnostic(`report shown after ${elapsed} ms`);
     });
   }

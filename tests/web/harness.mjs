@@ -425,7 +425,9 @@ export async function focusAndSelection(page) {
   return page.evaluate(() => {
     const focused = document.activeElement;
     const whole =
-      focused instanceof HTMLInputElement && focused.selectionStart === 0 && focused.selectionEnd === focused.value.length;
+      focused instanceof HTMLInputElement &&
+      focused.selectionStart === 0 &&
+      focused.selectionEnd === focused.value.length;
     return { id: focused?.id ?? null, whole };
   });
 }
