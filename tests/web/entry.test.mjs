@@ -248,12 +248,34 @@ const kAtTheLimit = [
     after: () => '42',
   },
   {
+    name: 'digits composed up to the limit are taken',
+    held: (limit) => '4'.repeat(limit - 2),
+    edit: (page) => composeText(page, '\uFF15\uFF16'),
+    after: (limit) => `${'4'.repeat(limit - 2)}\uFF15\uFF16`,
+  },
+  {
+    name: 'digits composed past the limit are refused once committed',
+    held: (limit) => '4'.repeat(limit - 1),
+    edit: (page) => composeText(page, '\uFF15\uFF16'),
+  },
+  {
     name: 'a paste whose last line break the field drops is taken',
     held: () => '',
     edit: async (page, limit) => pasteText(page, `${'4'.repeat(limit)}\r\n`),
     after: (limit) => '4'.repeat(limit),
   },
 ];
+
+// An input method's text, composed then committed, as a Japanese keyboard
+// gives full-width digits.
+async function composeText(page, text) {
+  const cdp = await page.context().newCDPSession(page);
+  for (let end = 1; end <= text.length; ++end) {
+    await cdp.send('Input.imeSetComposition', { text: text.slice(0, end), selectionStart: end, selectionEnd: end });
+  }
+  await cdp.send('Input.insertText', { text });
+  await cdp.detach();
+}
 
 test('at the limit a field takes what fits and refuses the rest', async (t) => {
   for (const row of kAtTheLimit) {

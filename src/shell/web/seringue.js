@@ -302,6 +302,7 @@ class Form1 {
     this.resultBox = new MessageBox('resultBox');
     this.errorReport = new MessageBox('errorReport');
     this.focusingClick = null;
+    this.textBeforeComposition = '';
     for (const [name, element] of this.fields) this.wireField(name, element);
     this.separators = browserSeparators();
     window.addEventListener('languagechange', () => {
@@ -355,6 +356,10 @@ class Form1 {
     element.addEventListener('focus', () => this.selectStartText(element));
     element.addEventListener('mouseup', (event) => this.clickEnded(event, element));
     element.addEventListener('beforeinput', (event) => this.beforeInput(event, field, element));
+    element.addEventListener('compositionstart', () => {
+      this.textBeforeComposition = element.value;
+    });
+    element.addEventListener('compositionend', () => this.compositionEnded(field, element));
   }
 
   // However the field takes the focus, the start "0" is selected whole, so
@@ -380,6 +385,15 @@ class Form1 {
     const box = this.core.boxForEdit(field, lengthAfter(event, element));
     if (box === null) return;
     event.preventDefault();
+    this.showReport(box);
+  }
+
+  // What an input method composes cannot be refused as it goes: once it is
+  // committed, a field left too long gets back the text it had before.
+  compositionEnded(field, element) {
+    const box = this.core.boxForEdit(field, element.value.length);
+    if (box === null) return;
+    element.value = this.textBeforeComposition;
     this.showReport(box);
   }
 
