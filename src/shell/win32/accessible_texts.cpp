@@ -35,14 +35,14 @@ bool AccessibleTexts::start() {
 void AccessibleTexts::annotate(HWND control, std::wstring_view name,
                                std::wstring_view description) {
   if (!start()) return;
-  std::wstring name_text(name);
-  std::wstring description_text(description);
+  const std::wstring name_text(name);
+  const std::wstring description_text(description);
   const HRESULT named = services_->SetHwndPropStr(
       control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_NAME,
-      name_text.data());
+      name_text.c_str());
   const HRESULT described = services_->SetHwndPropStr(
       control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
-      PROPID_ACC_DESCRIPTION, description_text.data());
+      PROPID_ACC_DESCRIPTION, description_text.c_str());
   if (SUCCEEDED(named) || SUCCEEDED(described)) annotated_.push_back(control);
 }
 

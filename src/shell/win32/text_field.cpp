@@ -76,6 +76,13 @@ bool inserts(WPARAM character) {
   return character >= L' ' && character != 0x7F;
 }
 
+// Shift+Insert: some edit controls (Wine's) paste for it without sending
+// themselves WM_PASTE.
+bool is_paste_key(WPARAM key) {
+  return key == VK_INSERT && GetKeyState(VK_SHIFT) < 0 &&
+         GetKeyState(VK_MENU) >= 0;
+}
+
 // True if the edit inserting `inserted` UTF-16 units over the selection
 // may go ahead; else the owner shows the report, the text untouched.
 bool allows(HWND edit, const FieldState& state, std::size_t inserted) {
@@ -125,6 +132,11 @@ LRESULT CALLBACK field_procedure(HWND edit, UINT message, WPARAM wparam,
       return on_button_up(edit, wparam, lparam, state);
     case WM_CHAR:
       if (inserts(wparam) && !allows(edit, state, 1)) return 0;
+      break;
+    case WM_KEYDOWN:
+      if (is_paste_key(wparam) && !allows(edit, state, pasted_length(edit))) {
+        return 0;
+      }
       break;
     case WM_PASTE:
       if (!allows(edit, state, pasted_length(edit))) return 0;

@@ -6,11 +6,12 @@
 //   digit typed then replaces it, where a caret before or after the "0"
 //   would turn a 5 into 50 or 05.
 // - An edit that would leave the field longer than the model's limit
-//   (kFieldLengthLimit) is refused whole: a paste (Ctrl+V, Shift+Insert, the
-//   context menu's Paste, WM_PASTE) or a typed character leaves the field as
-//   it was, never cut short, and the field hands the model's report to its
-//   owner to show. The edit control's own limit is not used for this: it
-//   cuts a paste silently, or beeps without a word.
+//   (kFieldLengthLimit) is refused whole: a paste (Ctrl+V, Shift+Insert,
+//   the context menu's Paste, the middle button, WM_PASTE) or a typed
+//   character leaves the field as it was, never cut short, and the field
+//   hands the model's report to its owner to show. The edit control's own
+//   limit is not used for this: it cuts a paste silently, or beeps without
+//   a word.
 #pragma once
 
 #include <windows.h>

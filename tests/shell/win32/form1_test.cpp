@@ -916,7 +916,7 @@ TEST_F(ResultBoxTest, CtrlCCopiesItsFiveLines) {
   std::optional<std::wstring> copied;
   const std::optional<MessageBoxSeen> seen = calculate_with([&](HWND box) {
     if (!box_takes_keys(box)) return;
-    send_key_stroke('C', true);
+    send_key_stroke('C', VK_CONTROL);
     copied = wait_for_clipboard_text();
   });
   ASSERT_TRUE(seen.has_value());
@@ -936,7 +936,7 @@ TEST_F(ResultBoxTest, CtrlCCopiesOnlyWhatTheNurseSelected) {
     post_click(text);
     if (!eventually([&] { return focus_of_thread(box) == text; })) return;
     SendMessageW(text, EM_SETSEL, start, static_cast<LPARAM>(start + 5));
-    send_key_stroke('C', true);
+    send_key_stroke('C', VK_CONTROL);
     copied = wait_for_clipboard_text();
   });
   ASSERT_TRUE(seen.has_value());

@@ -105,7 +105,7 @@ void press_with_space(HWND dialog, HWND button) {
   press_key(dialog, VK_SPACE);
 }
 
-void send_key_stroke(WORD key, bool control) {
+void send_key_stroke(WORD key, WORD modifier) {
   std::array<INPUT, 4> inputs{};
   std::size_t count = 0;
   const auto add = [&](WORD virtual_key, DWORD flags) {
@@ -114,11 +114,30 @@ void send_key_stroke(WORD key, bool control) {
     inputs[count].ki.dwFlags = flags;
     ++count;
   };
-  if (control) add(VK_CONTROL, 0);
+  if (modifier != 0) add(modifier, 0);
   add(key, 0);
   add(key, KEYEVENTF_KEYUP);
-  if (control) add(VK_CONTROL, KEYEVENTF_KEYUP);
+  if (modifier != 0) add(modifier, KEYEVENTF_KEYUP);
   SendInput(static_cast<UINT>(count), inputs.data(), sizeof(INPUT));
+}
+
+// Absolute coordinates run from 0 to 65535 across the primary screen.
+void send_click(POINT screen_point) {
+  const auto normalised = [](LONG pixel, int metric) {
+    return static_cast<LONG>(
+        MulDiv(pixel, 65535, GetSystemMetrics(metric) - 1));
+  };
+  std::array<INPUT, 3> inputs{};
+  for (INPUT& input : inputs) {
+    input.type = INPUT_MOUSE;
+    input.mi.dx = normalised(screen_point.x, SM_CXSCREEN);
+    input.mi.dy = normalised(screen_point.y, SM_CYSCREEN);
+    input.mi.dwFlags = MOUSEEVENTF_ABSOLUTE;
+  }
+  inputs[0].mi.dwFlags |= MOUSEEVENTF_MOVE;
+  inputs[1].mi.dwFlags |= MOUSEEVENTF_LEFTDOWN;
+  inputs[2].mi.dwFlags |= MOUSEEVENTF_LEFTUP;
+  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
 // WM_GETTEXT, not GetWindowTextW: that one reads no control's text in

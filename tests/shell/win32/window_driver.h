@@ -40,10 +40,16 @@ void type_text(HWND dialog, HWND field, std::wstring_view text);
 // Focuses a button and presses the space bar on it.
 void press_with_space(HWND dialog, HWND button);
 
-// A key stroke on the keyboard itself, Ctrl held if asked: the system
-// delivers it to the focused window of the foreground one, whichever thread
-// runs it, with the key state a real stroke has.
-void send_key_stroke(WORD key, bool control = false);
+// A key stroke on the keyboard itself, with `modifier` (VK_CONTROL,
+// VK_SHIFT) held if given: the system delivers it to the focused window of
+// the foreground one, whichever thread runs it, with the key state a real
+// stroke has.
+void send_key_stroke(WORD key, WORD modifier = 0);
+
+// A click of the mouse's left button at a point of the screen, as the
+// mouse itself makes it: the system moves the pointer there and delivers
+// the click to the window under it.
+void send_click(POINT screen_point);
 
 std::wstring text_of(HWND window);
 // The control that shows a message box's text, or the result box's.
