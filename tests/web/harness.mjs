@@ -330,10 +330,14 @@ export async function calculer(page) {
   return waitForBox(page);
 }
 
+// Waits for every box to be closed and the page to have handled the
+// closing: a dialog's close event, on which the page moves the focus, comes
+// a task after the dialog is shut.
 export async function waitForNoBox(page, timeout = 5000) {
   await page.waitForFunction(() => ![...document.querySelectorAll('dialog')].some((dialog) => dialog.open), null, {
     timeout,
   });
+  await settle(page);
 }
 
 // The separators the page's browser language gives, as Intl spells them.
