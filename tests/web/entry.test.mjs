@@ -61,7 +61,7 @@ test('a click in a field holding another text puts the caret where it falls', as
   assert.equal((await h.fieldTexts(page)).dose, '125');
 });
 
-// Every way a field holding the 0 takes the focus other than a click.
+// Every other way a field holding the 0 takes the focus than a click in it.
 const kFocusings = {
   'Tab from Calculer': async (page) => page.keyboard.press('Tab'),
   'Shift+Tab from the next field': async (page) => {
@@ -134,7 +134,9 @@ test('after a report the focus is on the field it names, its text selected', asy
     await insertText(page, '1'.repeat(limit));
     const expected = await h.askCore(page, (core, length) => core.boxForEdit(core.Field.hourlyDose, length), limit + 2);
     assert.equal(expected.fieldToCorrect, 'hourlyDose');
-    assert.equal((await h.waitForBox(page)).id, 'errorReport');
+    const box = await h.waitForBox(page);
+    assert.equal(box.id, 'errorReport');
+    assert.deepEqual(box.lines, expected.text.split('\r\n'));
     await page.keyboard.press('Enter');
     await h.waitForNoBox(page);
     assert.deepEqual(await h.focusAndSelection(page), { id: 'txtPoso', whole: true });
