@@ -261,6 +261,12 @@ const kAtTheLimit = [
     edit: (page) => composeText(page, '\uFF15\uFF16'),
   },
   {
+    name: 'a paste whose CR LF the field holds as one space is taken',
+    held: () => '',
+    edit: async (page, limit) => pasteText(page, `${'4'.repeat(limit - 2)}\r\n4`),
+    after: (limit) => `${'4'.repeat(limit - 2)} 4`,
+  },
+  {
     name: 'a paste whose last line break the field drops is taken',
     held: () => '',
     edit: async (page, limit) => pasteText(page, `${'4'.repeat(limit)}\r\n`),

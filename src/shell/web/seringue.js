@@ -284,12 +284,11 @@ function heldLength(text) {
 }
 
 // How long the field would be once the edit is made, in UTF-16 code units
-// as the core counts them. A drop inserts at the drop point and replaces
-// nothing.
+// as the core counts them: the text inserted replaces the selection (which a
+// drop has already moved to where it falls).
 function lengthAfter(event, element) {
   const data = event.data ?? event.dataTransfer?.getData('text/plain') ?? '';
-  const replaced = event.inputType === 'insertFromDrop'
-      ? 0 : element.selectionEnd - element.selectionStart;
+  const replaced = element.selectionEnd - element.selectionStart;
   return element.value.length - replaced + heldLength(data);
 }
 
