@@ -35,7 +35,6 @@ using testing::post_chars;
 using testing::pump;
 using testing::ResultBoxTest;
 using testing::selects_whole_text;
-using testing::send_click;
 using testing::send_key_stroke;
 using testing::text_of;
 using testing::type_text;
@@ -69,7 +68,13 @@ void set_clipboard_text(std::wstring_view text) {
 
 // The start "0", or another text, and the ways a field takes the focus.
 
-enum class Focusing { Tab, ClickLeftOfTheText, ClickRightOfTheText, SetFocus };
+enum class Focusing {
+  Tab,
+  ClickLeftOfTheText,
+  ClickRightOfTheText,
+  DragFromRightToLeftOfTheText,
+  SetFocus
+};
 
 struct FocusCase {
   const char* name;
@@ -84,14 +89,20 @@ void PrintTo(const FocusCase& c, std::ostream* out) { *out << c.name; }
 class FocusingAFieldTest : public Form1Test,
                            public ::testing::WithParamInterface<FocusCase> {
  protected:
-  // A real click, so that the edit places its caret where the mouse is.
-  void click_at(HWND field, int x) {
+  // Where a click lands in the field, on the screen: `x` pixels from its
+  // client area's left edge, or from its right edge if negative.
+  static POINT point_in(HWND field, int x) {
     RECT client{};
     GetClientRect(field, &client);
     POINT point{x < 0 ? client.right + x : x, client.bottom / 2};
     ClientToScreen(field, &point);
+    return point;
+  }
+
+  // A real click, so that the edit places its caret where the mouse is.
+  void click(HWND field, int press_x, int release_x) {
     ASSERT_TRUE(eventually([&] { return GetForegroundWindow() == hwnd(); }));
-    send_click(point);
+    testing::send_drag(point_in(field, press_x), point_in(field, release_x));
     // The button's release handled: the focus moved and the button is up.
     ASSERT_TRUE(eventually([&] {
       pump(hwnd());
@@ -105,10 +116,13 @@ class FocusingAFieldTest : public Form1Test,
         testing::press_key(hwnd(), VK_TAB);
         break;
       case Focusing::ClickLeftOfTheText:
-        click_at(field, 1);
+        click(field, 1, 1);
         break;
       case Focusing::ClickRightOfTheText:
-        click_at(field, -2);
+        click(field, -2, -2);
+        break;
+      case Focusing::DragFromRightToLeftOfTheText:
+        click(field, -2, 1);
         break;
       case Focusing::SetFocus:
         // What UI Automation's SetFocus and MSAA's accSelect do for an
@@ -136,18 +150,20 @@ TEST_P(FocusingAFieldTest, SelectsTheStartZeroWholeSoTheDigitTypedReplacesIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, FocusingAFieldTest,
-    ::testing::Values(FocusCase{"TabOntoTheZero", L"0", Focusing::Tab, L"5",
-                                L"5"},
-                      FocusCase{"ClickLeftOfTheZero", L"0",
-                                Focusing::ClickLeftOfTheText, L"5", L"5"},
-                      FocusCase{"ClickRightOfTheZero", L"0",
-                                Focusing::ClickRightOfTheText, L"5", L"5"},
-                      FocusCase{"ScreenReaderFocusOnTheZero", L"0",
-                                Focusing::SetFocus, L"5", L"5"},
-                      FocusCase{"ClickLeftOfTwelveTypesBeforeIt", L"12",
-                                Focusing::ClickLeftOfTheText, L"5", L"512"},
-                      FocusCase{"ClickRightOfTwelveTypesAfterIt", L"12",
-                                Focusing::ClickRightOfTheText, L"5", L"125"}),
+    ::testing::Values(
+        FocusCase{"TabOntoTheZero", L"0", Focusing::Tab, L"5", L"5"},
+        FocusCase{"ClickLeftOfTheZero", L"0", Focusing::ClickLeftOfTheText,
+                  L"5", L"5"},
+        FocusCase{"ClickRightOfTheZero", L"0", Focusing::ClickRightOfTheText,
+                  L"5", L"5"},
+        FocusCase{"ClickOnTheZeroThatSlipsLeft", L"0",
+                  Focusing::DragFromRightToLeftOfTheText, L"5", L"5"},
+        FocusCase{"ScreenReaderFocusOnTheZero", L"0", Focusing::SetFocus, L"5",
+                  L"5"},
+        FocusCase{"ClickLeftOfTwelveTypesBeforeIt", L"12",
+                  Focusing::ClickLeftOfTheText, L"5", L"512"},
+        FocusCase{"ClickRightOfTwelveTypesAfterIt", L"12",
+                  Focusing::ClickRightOfTheText, L"5", L"125"}),
     [](const ::testing::TestParamInfo<FocusCase>& row) {
       return std::string(row.param.name);
     });

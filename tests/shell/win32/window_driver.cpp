@@ -1,6 +1,7 @@
 #include "window_driver.h"
 
 #include <array>
+#include <thread>
 
 #include "shell/win32/message_loop.h"
 #include "shell/win32/wide_text.h"
@@ -121,24 +122,45 @@ void send_key_stroke(WORD key, WORD modifier) {
   SendInput(static_cast<UINT>(count), inputs.data(), sizeof(INPUT));
 }
 
-// Absolute coordinates run from 0 to 65535 across the primary screen.
-void send_click(POINT screen_point) {
+namespace {
+
+// Absolute coordinates run from 0 to 65535 across the primary screen. Each
+// event carries its point: the pointer is where it happens, whenever the
+// system moves it.
+INPUT mouse_input(POINT screen_point, DWORD button) {
   const auto normalised = [](LONG pixel, int metric) {
     return static_cast<LONG>(
         MulDiv(pixel, 65535, GetSystemMetrics(metric) - 1));
   };
-  std::array<INPUT, 3> inputs{};
-  for (INPUT& input : inputs) {
-    input.type = INPUT_MOUSE;
-    input.mi.dx = normalised(screen_point.x, SM_CXSCREEN);
-    input.mi.dy = normalised(screen_point.y, SM_CYSCREEN);
-    input.mi.dwFlags = MOUSEEVENTF_ABSOLUTE;
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  input.mi.dx = normalised(screen_point.x, SM_CXSCREEN);
+  input.mi.dy = normalised(screen_point.y, SM_CYSCREEN);
+  input.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | button;
+  return input;
+}
+
+bool pointer_is_at(POINT screen_point) {
+  POINT now{};
+  return GetCursorPos(&now) && now.x == screen_point.x &&
+         now.y == screen_point.y;
+}
+
+}  // namespace
+
+void send_drag(POINT press, POINT release) {
+  INPUT move = mouse_input(press, 0);
+  SendInput(1, &move, sizeof(INPUT));
+  const auto deadline = std::chrono::steady_clock::now() + kPatience;
+  while (!pointer_is_at(press) && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(kPollInterval);
   }
-  inputs[0].mi.dwFlags |= MOUSEEVENTF_MOVE;
-  inputs[1].mi.dwFlags |= MOUSEEVENTF_LEFTDOWN;
-  inputs[2].mi.dwFlags |= MOUSEEVENTF_LEFTUP;
+  std::array<INPUT, 2> inputs{mouse_input(press, MOUSEEVENTF_LEFTDOWN),
+                              mouse_input(release, MOUSEEVENTF_LEFTUP)};
   SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
+
+void send_click(POINT screen_point) { send_drag(screen_point, screen_point); }
 
 // WM_GETTEXT, not GetWindowTextW: that one reads no control's text in
 // another process, and the program's result box holds its text in an edit.

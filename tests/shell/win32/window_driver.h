@@ -48,8 +48,10 @@ void send_key_stroke(WORD key, WORD modifier = 0);
 
 // A click of the mouse's left button at a point of the screen, as the
 // mouse itself makes it: the system moves the pointer there and delivers
-// the click to the window under it.
+// the click to the window under it. A drag presses the button at one point
+// and releases it at another, as a hand that slips does.
 void send_click(POINT screen_point);
+void send_drag(POINT press, POINT release);
 
 std::wstring text_of(HWND window);
 // The control that shows a message box's text, or the result box's.
