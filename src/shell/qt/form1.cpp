@@ -4,18 +4,17 @@
 #include <QGroupBox>
 #include <QIcon>
 #include <QLabel>
-#include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
-#include <limits>
 #include <string>
 
 #include "shell/form_model.h"
 #include "shell/qt/artwork.h"
+#include "shell/qt/error_report_box.h"
 #include "shell/qt/form_font.h"
 #include "shell/qt/greyed_text.h"
 #include "shell/qt/qt_text.h"
 #include "shell/qt/result_box.h"
+#include "shell/qt/text_field.h"
 
 namespace seringue::shell {
 namespace {
@@ -51,14 +50,6 @@ QLabel* make_label(const Control& entry, QWidget* parent) {
     label->setPalette(palette);
   }
   return label;
-}
-
-QLineEdit* make_text_field(const Control& entry, QWidget* parent) {
-  auto* field = new QLineEdit(qt_text(entry.text), parent);
-  field->setMaxLength(std::numeric_limits<int>::max());
-  if (entry.field)
-    field->setAccessibleName(qt_text(calc::field_caption(*entry.field)));
-  return field;
 }
 
 QPushButton* make_button(const Control& entry, QWidget* parent) {
@@ -116,8 +107,10 @@ QWidget* Form1::createControl(const Control& entry) {
     case ControlKind::Label:
       return make_label(entry, parent);
     case ControlKind::TextField: {
-      QLineEdit* field = make_text_field(entry, parent);
-      if (entry.field) fields_.emplace(*entry.field, field);
+      auto* field =
+          new TextField(entry.field.value(), qt_text(entry.text), parent);
+      fields_.emplace(*entry.field, field);
+      connect(field, &TextField::editRefused, this, &Form1::showLater);
       return field;
     }
     case ControlKind::Button:
@@ -161,32 +154,33 @@ void Form1::calculerClicked() {
   const auto text_of = [this](calc::Field field) {
     return fields_.at(field)->text().toStdString();
   };
-  const Box box = box_for_calculer(text_of, separators_of(QLocale::system()));
-  if (box.kind == Box::Kind::Result) {
-    showResult(box_text(box.text));
-  } else {
-    showErrorReport(qt_text(box.title), box_text(box.text));
-  }
+  showBox(box_for_calculer(text_of, separators_of(QLocale::system())));
 }
 
 void Form1::arretClicked() { QCoreApplication::exit(0); }
 
 // Both boxes are modal over the window; when one closes, Qt gives the focus
-// back to the control that had it, so the nurse carries on where she stood.
-void Form1::showResult(const QString& text) {
-  ResultBox box(text, this);
-  box.exec();
+// back to the control that had it.
+void Form1::showBox(const Box& box) {
+  if (box.kind == Box::Kind::Result) {
+    ResultBox(box_text(box.text), this).exec();
+    return;
+  }
+  ErrorReportBox(qt_text(box.title), box_text(box.text), this).exec();
+  if (box.field_to_correct) focusToCorrect(*box.field_to_correct);
 }
 
-// The report quotes what was typed: it is shown as typed, never read as
-// markup.
-void Form1::showErrorReport(const QString& title, const QString& text) {
-  QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, this);
-  box.setObjectName(QStringLiteral("errorReport"));
-  box.setTextFormat(Qt::PlainText);
-  box.setTextInteractionFlags(Qt::TextSelectableByMouse |
-                              Qt::TextSelectableByKeyboard);
-  box.exec();
+// A field refuses an edit in the middle of Qt's handling of it: the report
+// waits until Qt is done.
+void Form1::showLater(const Box& box) {
+  QMetaObject::invokeMethod(
+      this, [this, box] { showBox(box); }, Qt::QueuedConnection);
+}
+
+void Form1::focusToCorrect(calc::Field field) {
+  TextField* edit = fields_.at(field);
+  edit->setFocus(Qt::OtherFocusReason);
+  edit->selectAll();
 }
 
 }  // namespace seringue::shell

@@ -4,8 +4,11 @@
 // "Calculer" runs the Calculer command on the four fields' texts under the
 // user's locale and shows either the result box ("Calcul de la PIV", OK
 // alone, no icon, selectable text) or the error report, after which the
-// nurse goes on: every field keeps its text and the focus goes back where it
-// was. "Arrêt" ends the event loop at once with status 0.
+// nurse goes on: every field keeps its text. After a result the focus goes
+// back where it was; after a report, to the first field it names, its text
+// selected, so that the nurse corrects the right value. An edit a field
+// refuses shows its report the same way. "Arrêt" ends the event loop at once
+// with status 0.
 #pragma once
 
 #include <QLocale>
@@ -17,9 +20,10 @@
 #include "runtime/separators.h"
 #include "shell/form_layout.h"
 
-class QLineEdit;
-
 namespace seringue::shell {
+
+struct Box;
+class TextField;
 
 class Form1 : public QWidget {
   Q_OBJECT
@@ -43,11 +47,12 @@ class Form1 : public QWidget {
   void orderTabStops();
   void wireBehaviour();
 
-  void showResult(const QString& text);
-  void showErrorReport(const QString& title, const QString& text);
+  void showBox(const Box& box);
+  void showLater(const Box& box);
+  void focusToCorrect(calc::Field field);
 
   std::map<std::string_view, QWidget*> controls_;
-  std::map<calc::Field, QLineEdit*> fields_;
+  std::map<calc::Field, TextField*> fields_;
 };
 
 // The user's decimal and grouping separators, from a Qt locale.

@@ -1,20 +1,17 @@
 #include "shell/qt/result_box.h"
 
-#include <QClipboard>
 #include <QDialogButtonBox>
-#include <QGuiApplication>
-#include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QShortcut>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "calc/calculer.h"
+#include "shell/qt/copy_shortcut.h"
 #include "shell/qt/qt_text.h"
 
 namespace seringue::shell {
@@ -73,8 +70,7 @@ ResultBox::ResultBox(const QString& text, QWidget* parent)
   layout->addWidget(scroll_);
   layout->addWidget(make_buttons(this));
   layout->setSizeConstraint(QLayout::SetFixedSize);
-  connect(new QShortcut(QKeySequence::Copy, this), &QShortcut::activated, this,
-          &ResultBox::copyText);
+  copy_on_ctrl_c(this, text_);
   // Measured in the font and style the box is drawn with.
   ensurePolished();
   fitTextToScreen();
@@ -100,15 +96,6 @@ int ResultBox::roomOnScreen() const {
   const QMargins margins = layout()->contentsMargins();
   return form->screen()->availableGeometry().width() - frame - margins.left() -
          margins.right();
-}
-
-// The selection reads with paragraph separators between lines; the
-// clipboard takes plain line breaks.
-void ResultBox::copyText() {
-  const QString selected =
-      text_->selectedText().replace(QChar::ParagraphSeparator, u'\n');
-  QGuiApplication::clipboard()->setText(selected.isEmpty() ? text_->text()
-                                                           : selected);
 }
 
 }  // namespace seringue::shell

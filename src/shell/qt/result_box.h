@@ -28,7 +28,6 @@ class ResultBox : public QDialog {
  private:
   void fitTextToScreen();
   [[nodiscard]] int roomOnScreen() const;
-  void copyText();
 
   QLabel* text_;
   QScrollArea* scroll_;

@@ -4,13 +4,17 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -23,16 +27,22 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "shell/form_layout.h"
+#include "shell/form_model.h"
 #include "shell/qt/form1.h"
 #include "shell/qt/form_font.h"
 #include "shell/qt/qt_text.h"
 #include "shell/qt/qt_translations.h"
 
+using seringue::calc::Field;
+using seringue::shell::Box;
 using seringue::shell::ControlKind;
 using seringue::shell::Form1;
+using seringue::shell::kFieldLengthLimit;
 using seringue::shell::kForm1Controls;
 using seringue::shell::qt_text;
 
@@ -58,10 +68,17 @@ bool shows_an_icon(QDialog* box) {
   });
 }
 
-enum class Selection { None, TextFocused, TwoLinesByKeyboard, WordByMouse };
+enum class Selection {
+  None,
+  TextFocused,
+  TwoLinesByKeyboard,
+  FirstWordByMouse,
+  WordByMouse
+};
 
 // Selects as the nurse would, with the keyboard from the OK button, or
-// with a double click on the "40" of the third line.
+// with a double click on the "40" of the third line, or on the first word
+// of a report.
 void select(QDialog* box, Selection selection) {
   QLabel* text = text_label(box);
   switch (selection) {
@@ -75,6 +92,13 @@ void select(QDialog* box, Selection selection) {
       QTest::keyClick(text, Qt::Key_Down, Qt::ShiftModifier);
       QTest::keyClick(text, Qt::Key_Down, Qt::ShiftModifier);
       return;
+    case Selection::FirstWordByMouse: {
+      const QFontMetrics metrics(text->font());
+      QTest::mouseDClick(
+          text, Qt::LeftButton, Qt::NoModifier,
+          QPoint(metrics.horizontalAdvance(u'A'), metrics.height() / 2));
+      return;
+    }
     case Selection::WordByMouse: {
       const QFontMetrics metrics(text->font());
       const QPoint on40(
@@ -195,6 +219,31 @@ QString item_text(const QAction* action) {
   return action->text().section(u'\t', 0, 0).remove(u'&');
 }
 
+// What the model gives for D, V, P, S typed (in the order of calc::Field)
+// under the system's locale.
+Box model_box(const QStringList& fields) {
+  const auto text_of = [&fields](Field field) {
+    return fields[static_cast<qsizetype>(field)].toStdString();
+  };
+  return seringue::shell::box_for_calculer(
+      text_of, seringue::shell::separators_of(QLocale::system()));
+}
+
+// A box's text as a Qt label shows it: the model joins lines with CR LF.
+QString shown_text(const Box& box) {
+  return qt_text(box.text).replace(QStringLiteral("\r\n"),
+                                   QStringLiteral("\n"));
+}
+
+// The window's field for a calc::Field, found by the layout table.
+QLineEdit* field_for(Form1& form, Field field) {
+  for (const auto& entry : kForm1Controls) {
+    if (entry.field == field)
+      return qobject_cast<QLineEdit*>(form.control(entry.name));
+  }
+  return nullptr;
+}
+
 // How a frame's top edge is drawn in a grab: the row of its line and the
 // columns where the line shows, the title's aside (device pixels).
 struct TopEdge {
@@ -228,9 +277,143 @@ TopEdge top_edge(const QImage& image, QRgb background) {
   return edge;
 }
 
+// How a field takes the focus: a click left or right of its text, a click
+// whose hand shifts while the button is down, Tab, a screen reader.
+enum class FocusBy { ClickLeft, ClickRight, ShakyClick, Tab, ScreenReader };
+
+// A point of the field left of its text, in the frame's margin, or right of
+// it, past its last glyph.
+QPoint left_of_text(const QLineEdit* field) { return {2, field->height() / 2}; }
+
+QPoint right_of_text(const QLineEdit* field) {
+  return {field->width() - 4, field->height() / 2};
+}
+
+// From the focus on "Calculer", which Tab leaves for txtDosage.
+void focus_dosage(QLineEdit* dosage, FocusBy how) {
+  switch (how) {
+    case FocusBy::ClickLeft:
+      QTest::mouseClick(dosage, Qt::LeftButton, {}, left_of_text(dosage));
+      return;
+    case FocusBy::ClickRight:
+      QTest::mouseClick(dosage, Qt::LeftButton, {}, right_of_text(dosage));
+      return;
+    case FocusBy::ShakyClick:
+      QTest::mousePress(dosage, Qt::LeftButton, {}, left_of_text(dosage));
+      QTest::mouseMove(dosage, left_of_text(dosage) + QPoint(1, 1));
+      QTest::mouseRelease(dosage, Qt::LeftButton, {},
+                          left_of_text(dosage) + QPoint(1, 1));
+      return;
+    case FocusBy::Tab:
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      return;
+    case FocusBy::ScreenReader:
+      QAccessible::queryAccessibleInterface(dosage)
+          ->actionInterface()
+          ->doAction(QAccessibleActionInterface::setFocusAction());
+      return;
+  }
+}
+
+// Every way text reaches a field: the paste keys, the context menu's Paste,
+// a drop from another program, a key, an input method's commit, and a
+// screen reader replacing the text, inserting into it or setting its value.
+enum class Edit {
+  CtrlV,
+  ShiftInsert,
+  ContextMenuPaste,
+  Drop,
+  Key,
+  InputMethod,
+  ScreenReaderReplaces,
+  ScreenReaderInserts,
+  ScreenReaderSetsValue
+};
+
+void paste_from_context_menu(QLineEdit* field) {
+  QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(4, 4),
+                          field->mapToGlobal(QPoint(4, 4)));
+  QApplication::sendEvent(field, &event);
+  auto* menu = field->findChild<QMenu*>(QStringLiteral("qt_edit_menu"));
+  const QString pasteKey =
+      QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+  const QList<QAction*> actions = menu->actions();
+  QAction* paste = *std::find_if(
+      actions.begin(), actions.end(), [&pasteKey](const QAction* action) {
+        return action->text().section(u'\t', 1) == pasteKey;
+      });
+  menu->close();
+  paste->trigger();
+}
+
+void drop(QLineEdit* field, const QString& text) {
+  QMimeData data;
+  data.setText(text);
+  // Qt delivers a drop only where the drag has entered.
+  QDragEnterEvent enter(right_of_text(field), Qt::CopyAction, &data,
+                        Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(field, &enter);
+  QDropEvent event(right_of_text(field), Qt::CopyAction, &data, Qt::LeftButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(field, &event);
+}
+
+void commit_from_input_method(QLineEdit* field, const QString& text) {
+  QInputMethodEvent event;
+  event.setCommitString(text);
+  QApplication::sendEvent(field, &event);
+}
+
+// `inserted` goes in at the end of the field, where the caret is, or
+// replaces its whole text when a screen reader sets it.
+void make_edit(QLineEdit* field, Edit edit, const QString& inserted) {
+  QAccessibleInterface* accessible =
+      QAccessible::queryAccessibleInterface(field);
+  switch (edit) {
+    case Edit::CtrlV:
+      QGuiApplication::clipboard()->setText(inserted);
+      QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+      return;
+    case Edit::ShiftInsert:
+      QGuiApplication::clipboard()->setText(inserted);
+      QTest::keyClick(field, Qt::Key_Insert, Qt::ShiftModifier);
+      return;
+    case Edit::ContextMenuPaste:
+      QGuiApplication::clipboard()->setText(inserted);
+      paste_from_context_menu(field);
+      return;
+    case Edit::Drop:
+      drop(field, inserted);
+      return;
+    case Edit::Key:
+      QTest::keyClicks(field, inserted);
+      return;
+    case Edit::InputMethod:
+      commit_from_input_method(field, inserted);
+      return;
+    case Edit::ScreenReaderReplaces:
+      accessible->editableTextInterface()->replaceText(
+          0, accessible->textInterface()->characterCount(), inserted);
+      return;
+    case Edit::ScreenReaderInserts:
+      accessible->editableTextInterface()->insertText(
+          accessible->textInterface()->characterCount(), inserted);
+      return;
+    case Edit::ScreenReaderSetsValue:
+      accessible->setText(QAccessible::Value, inserted);
+      return;
+  }
+}
+
+// A long run of digits, as a pasted page would be.
+QString digits(qsizetype count) { return QString(count, u'7'); }
+
 }  // namespace
 
 Q_DECLARE_METATYPE(Selection)
+Q_DECLARE_METATYPE(FocusBy)
+Q_DECLARE_METATYPE(Edit)
+Q_DECLARE_METATYPE(Field)
 
 class TestForm1 : public QObject {
   Q_OBJECT
@@ -734,9 +917,11 @@ class TestForm1 : public QObject {
     QCOMPARE(form.focusWidget(), form.control("Command1"));
   }
 
+  // Every field keeps its text; the focus, wherever it was, goes to the
+  // field the model names, its text selected.
   void errorLeavesEverythingAsItWas_data() {
     QTest::addColumn<QStringList>("fields");  // D, V, P, S
-    QTest::addColumn<QString>("focus");
+    QTest::addColumn<QString>("focus");       // before "Calculer" is clicked
     QTest::addColumn<QString>("reportStart");
     QTest::addColumn<QString>("reportEnd");
     QTest::newRow("start-up-zeros")
@@ -754,8 +939,10 @@ class TestForm1 : public QObject {
         << QStringList{"500", "10", "20", "cinquante"} << "txtVS"
         << "Erreur d'exécution '13' :\n\nIncompatibilité de type"
         << "Volume seringue (cc) : « cinquante » n'est pas un nombre.";
-    QTest::newRow("hundred-thousand-digits")
-        << QStringList{"500", "10", "20", QString(100000, '9')} << "txtVS"
+    QTest::newRow("too-large-filling-the-field")
+        << QStringList{"500", "10", "20",
+                       QString(kFieldLengthLimit - 4, '9') + "E999"}
+        << "txtVS"
         << "Erreur d'exécution '6' :\n\nDépassement de capacité"
         << "… » est un nombre trop grand.";
     QTest::newRow("empty") << QStringList{"500", "", "20", "50"} << "txtDosage"
@@ -791,7 +978,268 @@ class TestForm1 : public QObject {
     QCOMPARE(field(form, "txtVolume")->text(), fields[1]);
     QCOMPARE(field(form, "txtPoso")->text(), fields[2]);
     QCOMPARE(field(form, "txtVS")->text(), fields[3]);
-    QCOMPARE(form.focusWidget()->objectName(), focus);
+    const std::optional<Field> toCorrect = model_box(fields).field_to_correct;
+    QVERIFY(toCorrect.has_value());
+    QLineEdit* corrected = field_for(form, *toCorrect);
+    QCOMPARE(form.focusWidget(), corrected);
+    QCOMPARE(corrected->selectedText(), corrected->text());
+  }
+
+  // A report for any value Calculer cannot use shows the model's title and
+  // text whole, and sends the focus to the field it names, its text
+  // selected.
+  void errorReportShowsTheModelsReport_data() {
+    QTest::addColumn<QStringList>("fields");  // D, V, P, S
+    QTest::addRow("letters") << QStringList{"abc", "10", "20", "50"};
+    QTest::addRow("division-by-zero") << QStringList{"0", "10", "20", "50"};
+    QTest::addRow("start-up-zeros") << QStringList{"0", "0", "0", "0"};
+    QTest::addRow("ampoules-larger-than-the-syringe")
+        << QStringList{"500", "60", "20", "50"};
+    QTest::addRow("syringe-of-zero") << QStringList{"500", "10", "20", "0"};
+    QTest::addRow("hourly-dose-of-zero") << QStringList{"500", "10", "0", "50"};
+    QTest::addRow("minus-typed") << QStringList{"-500", "10", "20", "50"};
+  }
+
+  void errorReportShowsTheModelsReport() {
+    QFETCH(QStringList, fields);
+    const Box expected = model_box(fields);
+    QCOMPARE(expected.kind, Box::Kind::ErrorReport);
+    QVERIFY(expected.field_to_correct.has_value());
+    Form1 form;
+    show(form);
+    typeFields(form, fields[0], fields[1], fields[2], fields[3]);
+    form.control("Command1")->setFocus();
+    BoxWatcher box;
+    QTest::keyClick(form.control("Command1"), Qt::Key_Space);
+    QTRY_VERIFY(box.seen);
+    QCOMPARE(box.objectName, QStringLiteral("errorReport"));
+    QCOMPARE(box.title, qt_text(expected.title));
+    QCOMPARE(box.text, shown_text(expected));
+    QCOMPARE(box.buttons, QStringList{QStringLiteral("OK")});
+    QVERIFY(box.icon);
+    QCOMPARE(box.modality, Qt::ApplicationModal);
+    QCOMPARE(field(form, "txtDosage")->text(), fields[0]);
+    QCOMPARE(field(form, "txtVolume")->text(), fields[1]);
+    QCOMPARE(field(form, "txtPoso")->text(), fields[2]);
+    QCOMPARE(field(form, "txtVS")->text(), fields[3]);
+    QLineEdit* corrected = field_for(form, *expected.field_to_correct);
+    QCOMPARE(form.focusWidget(), corrected);
+    QCOMPARE(corrected->selectedText(), corrected->text());
+  }
+
+  // Ctrl+C copies a report as it copies a result: the whole text when
+  // nothing is selected, the selection otherwise, with plain line breaks.
+  // A refused edit's report is the same box.
+  void ctrlCCopiesTheReport_data() {
+    QTest::addColumn<QStringList>("fields");  // D, V, P, S; empty: a paste
+    QTest::addColumn<Selection>("selection");
+    QTest::addColumn<bool>("firstWord");  // else the whole text
+    const QStringList impossible{"500", "60", "20", "50"};
+    QTest::addRow("nothing-selected") << impossible << Selection::None << false;
+    QTest::addRow("text-focused-nothing-selected")
+        << impossible << Selection::TextFocused << false;
+    QTest::addRow("first-word-selected-by-mouse")
+        << impossible << Selection::FirstWordByMouse << true;
+    QTest::addRow("refused-paste") << QStringList{} << Selection::None << false;
+  }
+
+  void ctrlCCopiesTheReport() {
+    QFETCH(QStringList, fields);
+    QFETCH(Selection, selection);
+    QFETCH(bool, firstWord);
+    const qsizetype pasted = kFieldLengthLimit + 1;
+    const std::optional<Box> expected =
+        fields.isEmpty()
+            ? seringue::shell::box_for_edit(Field::Dose, 1 + pasted)
+            : model_box(fields);
+    QVERIFY(expected.has_value());
+    const QString whole = shown_text(*expected);
+    Form1 form;
+    show(form);
+    BoxWatcher box([selection](QDialog* dialog) {
+      select(dialog, selection);
+      QTest::keyClick(dialog->focusWidget(), Qt::Key_C, Qt::ControlModifier);
+      press_ok(dialog);
+    });
+    if (fields.isEmpty()) {
+      make_edit(field(form, "txtDosage"), Edit::CtrlV, digits(pasted));
+    } else {
+      calculate(form, fields);
+    }
+    QTRY_VERIFY(box.seen);
+    QCOMPARE(QGuiApplication::clipboard()->text(),
+             firstWord ? whole.section(u' ', 0, 0) : whole);
+  }
+
+  // The start "0" is selected whole however the field takes the focus, so
+  // that the digit typed next replaces it; a number the nurse typed is
+  // edited where she clicks.
+  void startTextSelectedWholeOnFocus_data() {
+    QTest::addColumn<QString>("before");  // in txtDosage
+    QTest::addColumn<FocusBy>("how");
+    QTest::addColumn<QString>("after");  // once "5" is typed
+    QTest::addRow("click-left-of-the-zero") << "0" << FocusBy::ClickLeft << "5";
+    QTest::addRow("click-right-of-the-zero")
+        << "0" << FocusBy::ClickRight << "5";
+    QTest::addRow("click-shifting-a-pixel")
+        << "0" << FocusBy::ShakyClick << "5";
+    QTest::addRow("tab-into-the-zero") << "0" << FocusBy::Tab << "5";
+    QTest::addRow("screen-reader-focus-on-the-zero")
+        << "0" << FocusBy::ScreenReader << "5";
+    QTest::addRow("click-right-of-a-typed-number")
+        << "12" << FocusBy::ClickRight << "125";
+    QTest::addRow("click-left-of-a-typed-number")
+        << "12" << FocusBy::ClickLeft << "512";
+  }
+
+  void startTextSelectedWholeOnFocus() {
+    QFETCH(QString, before);
+    QFETCH(FocusBy, how);
+    QFETCH(QString, after);
+    Form1 form;
+    show(form);
+    QLineEdit* dosage = field(form, "txtDosage");
+    if (before != dosage->text()) type(form, "txtDosage", before);
+    form.control("Command1")->setFocus();
+    focus_dosage(dosage, how);
+    QCOMPARE(QApplication::focusWidget(), dosage);
+    QTest::keyClicks(QApplication::focusWidget(), "5");
+    QCOMPARE(dosage->text(), after);
+  }
+
+  // Each field speaks its caption as its name and its unit as its
+  // description.
+  void fieldsSpeakCaptionAndUnit_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<Field>("field");
+    QTest::addColumn<QString>("caption");
+    QTest::addRow("dosage")
+        << "txtDosage" << Field::Dose << "Dosage de l'ampoule";
+    QTest::addRow("volume")
+        << "txtVolume" << Field::AmpouleVolume << "Volume de l'ampoule";
+    QTest::addRow("poso") << "txtPoso" << Field::HourlyDose
+                          << "Posologie horaire";
+    QTest::addRow("syringe")
+        << "txtVS" << Field::SyringeVolume << "Volume seringue (cc)";
+  }
+
+  void fieldsSpeakCaptionAndUnit() {
+    QFETCH(QString, name);
+    QFETCH(Field, field);
+    QFETCH(QString, caption);
+    Form1 form;
+    QAccessibleInterface* accessible =
+        QAccessible::queryAccessibleInterface(form.control(name.toStdString()));
+    QCOMPARE(accessible->text(QAccessible::Name), caption);
+    QCOMPARE(accessible->text(QAccessible::Description),
+             qt_text(seringue::shell::accessible_description(field)));
+  }
+
+  // An edit that would leave a field longer than it takes is refused whole,
+  // at once even for a pasted page: the field keeps its text, the model's
+  // report shows, and the focus then comes back to the field, selected.
+  void overlongEditIsRefusedWhole_data() {
+    QTest::addColumn<QString>("before");  // in txtDosage
+    QTest::addColumn<Edit>("edit");
+    QTest::addColumn<QString>("inserted");
+    QTest::addColumn<qsizetype>("length");  // the edit would leave
+    QTest::addColumn<int>("budgetMs");
+    const QString full(kFieldLengthLimit, u'1');
+    QTest::addRow("ctrl-v-1-mb") << "12" << Edit::CtrlV << digits(1'000'000)
+                                 << qsizetype(1'000'002) << 200;
+    QTest::addRow("ctrl-v-10-mb") << "12" << Edit::CtrlV << digits(10'000'000)
+                                  << qsizetype(10'000'002) << 200;
+    QTest::addRow("shift-insert-10-mb")
+        << "12" << Edit::ShiftInsert << digits(10'000'000)
+        << qsizetype(10'000'002) << 200;
+    QTest::addRow("context-menu-paste-10-mb")
+        << "12" << Edit::ContextMenuPaste << digits(10'000'000)
+        << qsizetype(10'000'002) << 200;
+    QTest::addRow("drop-10-mb") << "12" << Edit::Drop << digits(10'000'000)
+                                << qsizetype(10'000'002) << 200;
+    QTest::addRow("ctrl-v-one-past-the-limit")
+        << "12" << Edit::CtrlV << digits(kFieldLengthLimit - 1)
+        << qsizetype(kFieldLengthLimit + 1) << 200;
+    QTest::addRow("key-one-past-the-limit")
+        << full << Edit::Key << "5" << qsizetype(kFieldLengthLimit + 1) << 200;
+    QTest::addRow("input-method-1-mb")
+        << "12" << Edit::InputMethod << digits(1'000'000)
+        << qsizetype(1'000'002) << 500;
+    QTest::addRow("screen-reader-sets-the-value-to-10-mb")
+        << "12" << Edit::ScreenReaderSetsValue << digits(10'000'000)
+        << qsizetype(10'000'000) << 200;
+    QTest::addRow("screen-reader-replaces-the-text-with-1-mb")
+        << "12" << Edit::ScreenReaderReplaces << digits(1'000'000)
+        << qsizetype(1'000'000) << 1000;
+    QTest::addRow("screen-reader-inserts-one-past-the-limit")
+        << full << Edit::ScreenReaderInserts << "5"
+        << qsizetype(kFieldLengthLimit + 1) << 200;
+  }
+
+  void overlongEditIsRefusedWhole() {
+    QFETCH(QString, before);
+    QFETCH(Edit, edit);
+    QFETCH(QString, inserted);
+    QFETCH(qsizetype, length);
+    QFETCH(int, budgetMs);
+    const std::optional<Box> expected = seringue::shell::box_for_edit(
+        Field::Dose, static_cast<std::size_t>(length));
+    QVERIFY(expected.has_value());
+    Form1 form;
+    show(form);
+    QLineEdit* dosage = field(form, "txtDosage");
+    type(form, "txtDosage", before);
+    form.control("Command1")->setFocus();
+    BoxWatcher box;
+    QElapsedTimer timer;
+    timer.start();
+    make_edit(dosage, edit, inserted);
+    QCOMPARE(dosage->text(), before);
+    QTRY_VERIFY(box.seen);
+    QVERIFY2(timer.elapsed() < budgetMs,
+             qPrintable(QStringLiteral("%1 ms").arg(timer.elapsed())));
+    QCOMPARE(dosage->text(), before);
+    QCOMPARE(box.objectName, QStringLiteral("errorReport"));
+    QCOMPARE(box.title, qt_text(expected->title));
+    QCOMPARE(box.text, shown_text(*expected));
+    QCOMPARE(box.buttons, QStringList{QStringLiteral("OK")});
+    QCOMPARE(form.focusWidget(), dosage);
+    QCOMPARE(dosage->selectedText(), before);
+  }
+
+  // Up to the limit, every edit is kept and shows no report.
+  void editUpToTheLimitIsKept_data() {
+    QTest::addColumn<QString>("before");  // in txtDosage
+    QTest::addColumn<Edit>("edit");
+    QTest::addColumn<QString>("inserted");
+    const QString allButOne(kFieldLengthLimit - 1, u'1');
+    QTest::addRow("ctrl-v")
+        << "12" << Edit::CtrlV << digits(kFieldLengthLimit - 2);
+    QTest::addRow("context-menu-paste")
+        << "12" << Edit::ContextMenuPaste << digits(kFieldLengthLimit - 2);
+    QTest::addRow("drop") << "12" << Edit::Drop
+                          << digits(kFieldLengthLimit - 2);
+    QTest::addRow("key") << allButOne << Edit::Key << "5";
+    QTest::addRow("input-method") << allButOne << Edit::InputMethod << "5";
+    QTest::addRow("screen-reader-replaces")
+        << "12" << Edit::ScreenReaderReplaces << digits(kFieldLengthLimit);
+  }
+
+  void editUpToTheLimitIsKept() {
+    QFETCH(QString, before);
+    QFETCH(Edit, edit);
+    QFETCH(QString, inserted);
+    const bool replaces = edit == Edit::ScreenReaderReplaces;
+    Form1 form;
+    show(form);
+    QLineEdit* dosage = field(form, "txtDosage");
+    type(form, "txtDosage", before);
+    BoxWatcher box;
+    make_edit(dosage, edit, inserted);
+    QTest::qWait(50);  // give a wrongly queued report the chance to show
+    QVERIFY(!box.seen);
+    QCOMPARE(dosage->text(), replaces ? inserted : before + inserted);
+    QCOMPARE(dosage->text().size(), qsizetype(kFieldLengthLimit));
   }
 
   // Run under a French locale, "2,5" is two and a half; under an English
@@ -812,7 +1260,7 @@ class TestForm1 : public QObject {
     } else {
       QCOMPARE(box.objectName, QStringLiteral("errorReport"));
       QVERIFY2(box.text.contains(
-                   "Le séparateur décimal attendu est «\u00A0.\u00A0»."),
+                   "Le séparateur décimal attendu est «\u00A0.\u00A0»"),
                qPrintable(box.text));
     }
   }
