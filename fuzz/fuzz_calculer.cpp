@@ -60,11 +60,11 @@ bool is_visible_utf8(std::string_view text) {
 
 // Heading, blank, error text, blank, then one line for a field that did not
 // convert, or two (why, and the fields to check) for an arithmetic fault;
-// for values no syringe can be, heading, blank and a line to each rule.
+// for values no syringe can be, heading, blank and two lines to each rule.
 std::size_t report_line_breaks(const seringue::calc::CalcError& error) {
   if (const auto* impossible =
           std::get_if<seringue::calc::ImpossibleInfusion>(&error.cause)) {
-    return 1 + impossible->rules.size();
+    return 2 * impossible->rules.size() + 1;
   }
   return std::holds_alternative<seringue::calc::ConversionFailure>(error.cause)
              ? 4

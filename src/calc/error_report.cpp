@@ -258,7 +258,7 @@ std::string impossible_infusion_text(const ImpossibleInfusion& infusion) {
     for (const TypedValue& value : rule.values) fields.push_back(value.field);
     text += kLineBreak;
     text += impossibility_sentence(rule);
-    text += " ";
+    text += kLineBreak;
     text += fields_to_check_sentence(fields);
   }
   return text;

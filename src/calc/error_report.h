@@ -23,13 +23,14 @@
 //      fields to check by their captions:
 //        Vérifiez « Dosage de l'ampoule » et « Posologie horaire ».
 //      For values that no syringe can be (InvalidArgument), it says so with
-//      no error number, then gives one line to each rule broken, with the
-//      values as typed and the fields to check:
+//      no error number, then gives two lines to each rule broken, as an
+//      arithmetic fault has: what is impossible, with the values as typed,
+//      and the fields to check:
 //        Aucune seringue ne peut être préparée avec ces valeurs :
 //        <blank line>
 //        Les ampoules (60 ml) ne tiennent pas dans la seringue (50 ml).
 //        Vérifiez « Volume seringue (cc) » et « Volume de l'ampoule ».
-//      (the last two on one line). `field_to_correct` is the first field the
+//      `field_to_correct` is the first field the
 //      report names: where the window puts the nurse once she has read it.
 //      The window shows the report and lets the nurse go on: nothing typed
 //      is lost.

@@ -324,8 +324,8 @@ const ReportCase kArithmeticReports[] = {
 INSTANTIATE_TEST_SUITE_P(Arithmetic, Report,
                          ::testing::ValuesIn(kArithmeticReports), row_name);
 
-// Values that no syringe can be: no error number, one line to each rule
-// broken, with the values as typed and the fields to check.
+// Values that no syringe can be: no error number, two lines to each rule
+// broken, with the values as typed, then the fields to check.
 // Columns: row name, fields (D, V, P, S), separators, the lines after the
 // heading and its blank line.
 struct ImpossibleReportCase {
@@ -351,39 +351,40 @@ const ImpossibleReportCase kImpossibleReports[] = {
     {"AmpoulesDoNotFit",
      {"500", "60", "20", "50"},
      kFrench,
-     "Les ampoules (60 ml) ne tiennent pas dans la seringue (50 ml). "
+     "Les ampoules (60 ml) ne tiennent pas dans la seringue (50 ml).\r\n"
      "Vérifiez «\u00A0Volume seringue (cc)\u00A0» et «\u00A0Volume de "
      "l'ampoule\u00A0»."},
     // The values as typed, the blanks and line break of a pasted cell aside.
     {"SyringeLeftAtZero",
      {"500", "10,5\r\n", "20", " 0,0 "},
      kFrench,
-     "La seringue ne peut pas avoir un volume nul (0,0 ml). "
+     "La seringue ne peut pas avoir un volume nul (0,0 ml).\r\n"
      "Vérifiez «\u00A0Volume seringue (cc)\u00A0».\r\n"
-     "Les ampoules (10,5 ml) ne tiennent pas dans la seringue (0,0 ml). "
+     "Les ampoules (10,5 ml) ne tiennent pas dans la seringue (0,0 ml).\r\n"
      "Vérifiez «\u00A0Volume seringue (cc)\u00A0» et «\u00A0Volume de "
      "l'ampoule\u00A0»."},
     {"HourlyDoseLeftAtZero",
      {"500", "10", "0", "50"},
      kFrench,
      "Une posologie horaire nulle (0 mg/h) arrêterait le pousse-seringue : "
-     "ce n'est pas une perfusion. Vérifiez «\u00A0Posologie horaire\u00A0»."},
+     "ce n'est pas une perfusion.\r\nVérifiez «\u00A0Posologie "
+     "horaire\u00A0»."},
     {"OneNegativeValue",
      {"-500", "10", "20", "50"},
      kFrench,
-     "Une quantité ne peut pas être négative (-500 mg). "
+     "Une quantité ne peut pas être négative (-500 mg).\r\n"
      "Vérifiez «\u00A0Dosage de l'ampoule\u00A0»."},
     {"TwoNegativeValues",
      {"-500", "10", "-2,5", "50"},
      kFrench,
-     "Les quantités ne peuvent pas être négatives (-500 mg, -2,5 mg/h). "
+     "Les quantités ne peuvent pas être négatives (-500 mg, -2,5 mg/h).\r\n"
      "Vérifiez «\u00A0Dosage de l'ampoule\u00A0» et «\u00A0Posologie "
      "horaire\u00A0»."},
     {"RateUnderflows",
      {"1E300", "10", "1E-300", "50"},
      kEnglish,
      "Le débit, trop petit, s'arrondit à 0 ml/h (1E-300 mg/h d'une ampoule "
-     "de 1E300 mg). Vérifiez «\u00A0Dosage de l'ampoule\u00A0» et "
+     "de 1E300 mg).\r\nVérifiez «\u00A0Dosage de l'ampoule\u00A0» et "
      "«\u00A0Posologie horaire\u00A0»."},
 };
 
