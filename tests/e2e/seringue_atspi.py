@@ -25,6 +25,13 @@ WORKED_EXAMPLE = {
     "Posologie horaire": "20",
     "Volume seringue (cc)": "50",
 }
+# Each field's accessible description: the unit beside it.
+FIELD_UNITS = {
+    "Dosage de l'ampoule": "mg",
+    "Volume de l'ampoule": "ml",
+    "Posologie horaire": "mg/h",
+    "Volume seringue (cc)": "ml",
+}
 TIMEOUT_S = 20
 
 
@@ -173,3 +180,57 @@ def check_arret_ends_with_status_0(app, program):
     if status != 0:
         raise AssertionError(f"Arrêt ended the program with status {status}")
     print("end-to-end: Arrêt ends the program with status 0")
+
+
+def check_fields_describe_their_units(app):
+    descriptions = {n.name: n.description for n in find_all(
+        app, lambda n: n.getRole() == pyatspi.ROLE_TEXT)}
+    if descriptions != FIELD_UNITS:
+        raise AssertionError(f"fields describe themselves as {descriptions!r}")
+    print("end-to-end: each field is named by its caption, described by its "
+          "unit")
+
+
+def field_named(app, caption, program):
+    return wait_for(f"the field {caption!r}", lambda: find_descendant(
+        app, lambda n: n.getRole() == pyatspi.ROLE_TEXT
+        and n.name == caption), program)
+
+
+def check_error_report(app, program, expected):
+    """Waits for the error report, checks that it is no result box, that
+    its title and whole text are the model's (expected, as model_boxes
+    prints it) and its buttons; returns the box."""
+    box = wait_for(f"the error report for {expected['name']}",
+                   lambda: find_descendant(
+                       app, lambda n: n.getRole() in (
+                           pyatspi.ROLE_DIALOG, pyatspi.ROLE_ALERT)), program)
+    if box.name != expected["title"]:
+        raise AssertionError(
+            f"{expected['name']}: a box titled {box.name!r} shows")
+    texts = [text_of(n) for n in find_all(
+        box, lambda n: n.getRole() == pyatspi.ROLE_LABEL) if text_of(n)]
+    wanted = expected["text"].replace("\r\n", "\n")
+    if texts != [wanted]:
+        raise AssertionError(f"{expected['name']}: the report shows {texts!r}")
+    buttons = [n.name for n in find_all(
+        box, lambda n: n.getRole() == pyatspi.ROLE_PUSH_BUTTON)]
+    if buttons != ["OK"]:
+        raise AssertionError(f"report buttons are {buttons!r}")
+    print(f"end-to-end: {expected['name']}: the error report shows the "
+          "model's text")
+    return box
+
+
+def check_focus_on_field_selected(app, caption, program):
+    """The field has the focus and its whole text is selected."""
+    field = field_named(app, caption, program)
+    wait_for(f"the focus on {caption!r}", lambda: field.getState().contains(
+        pyatspi.STATE_FOCUSED), program)
+    text = field.queryText()
+    selection = (text.getSelection(0) if text.getNSelections() == 1
+                 else None)
+    if selection != (0, text.characterCount):
+        raise AssertionError(
+            f"{caption!r} selects {selection!r} of {text.characterCount}")
+    print(f"end-to-end: the focus is on {caption!r}, its text selected")

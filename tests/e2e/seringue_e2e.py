@@ -6,10 +6,16 @@ seringue under a French locale; types the worked example with the keyboard as
 a nurse would (Tab from "Calculer" to each field, then back to "Calculer" and
 the space bar), through XTEST with xdotool; then reads the result box through
 AT-SPI, as a screen reader does, and checks its title and exact text.
+Before that, a click left or right of a field's start "0" then a digit must
+leave the digit alone; after it, each row of values the window refuses must
+show the error report with the model's text, as model_boxes prints it, and
+then put the focus on the field it names, its text selected.
 
-Run it inside dbus-run-session:  dbus-run-session -- seringue_e2e.py SERINGUE
+Run it inside dbus-run-session:
+    dbus-run-session -- seringue_e2e.py SERINGUE MODEL_BOXES ROWS.tsv
 """
 
+import json
 import os
 import shutil
 import subprocess
@@ -22,14 +28,24 @@ from seringue_atspi import (
     WORKED_EXAMPLE,
     check_arret_ends_with_status_0,
     check_box_closed_and_fields_kept,
+    check_error_report,
+    check_fields_describe_their_units,
+    check_focus_on_field_selected,
     check_result_box,
+    field_named,
+    find_descendant,
     keep_accessibility_bus_in,
     program_environment,
     push_button,
     stop,
+    text_of,
     wait_for,
     wait_for_application,
 )
+
+# The fields by caption, in the order of the model's rows: D, V, P, S.
+CAPTIONS = ["Dosage de l'ampoule", "Volume de l'ampoule", "Posologie horaire",
+            "Volume seringue (cc)"]
 
 
 def start_xvfb():
@@ -51,11 +67,12 @@ def xdotool(display, *arguments):
                    env=dict(os.environ, DISPLAY=display))
 
 
-def type_worked_example(display):
-    """From the focus on "Calculer": Tab order D, P, V, Arrêt, S, Calculer."""
+def type_fields(display, fields):
+    """From the focus on "Calculer": Tab order D, P, V, Arrêt, S, Calculer;
+    ends with Space on "Calculer"."""
     def field(name):
         xdotool(display, "key", "Tab", "ctrl+a")
-        xdotool(display, "type", "--delay", "20", WORKED_EXAMPLE[name])
+        xdotool(display, "type", "--delay", "20", "--", fields[name])
 
     field("Dosage de l'ampoule")
     field("Posologie horaire")
@@ -63,6 +80,70 @@ def type_worked_example(display):
     xdotool(display, "key", "Tab")  # Arrêt
     field("Volume seringue (cc)")
     xdotool(display, "key", "Tab", "space")  # Calculer
+
+
+def model_boxes(program, rows):
+    """The model's box for each row of rows, by model_boxes, under the
+    program's own locale."""
+    printed = subprocess.run(
+        [program, rows], capture_output=True, text=True, check=True,
+        env=dict(os.environ, LANG="fr_FR.UTF-8", LC_ALL="fr_FR.UTF-8")).stdout
+    return [json.loads(line) for line in printed.splitlines()]
+
+
+def read_rows(rows):
+    with open(rows, encoding="utf-8") as lines:
+        return [line.rstrip("\n").split("\t")[1:] for line in lines
+                if line.strip() and not line.startswith("#")]
+
+
+def check_click_selects_start_zero(display, app, seringue):
+    """A click left of one field's "0", right of another's, then a digit:
+    each field holds the digit alone, never 50 or 05."""
+    for caption, where, digit in (("Dosage de l'ampoule", "left", "5"),
+                                  ("Volume de l'ampoule", "right", "7")):
+        field = field_named(app, caption, seringue)
+        x, y, width, height = field.queryComponent().getExtents(
+            pyatspi.DESKTOP_COORDS)
+        x += 3 if where == "left" else width - 4
+        xdotool(display, "mousemove", str(x), str(y + height // 2),
+                "click", "1")
+        xdotool(display, "type", digit)
+        shown = wait_for(f"{caption!r} to change", lambda field=field: (
+            text_of(field) if text_of(field) != "0" else None), seringue)
+        if shown != digit:
+            raise AssertionError(
+                f"a click {where} of {caption!r}'s 0 then {digit}: {shown!r}")
+        print(f"end-to-end: a click {where} of the start 0 then {digit} "
+              f"gives {digit}")
+
+
+def focus_calculer(display, calculer, seringue):
+    focus_window(display, seringue)
+    calculer.queryComponent().grabFocus()
+    wait_for("the focus on Calculer", lambda: calculer.getState().contains(
+        pyatspi.STATE_FOCUSED), seringue)
+
+
+def find_report(app):
+    return find_descendant(app, lambda n: n.getRole() in (
+        pyatspi.ROLE_DIALOG, pyatspi.ROLE_ALERT))
+
+
+def check_refused_values(display, app, seringue, calculer, rows, boxes):
+    for values, expected in zip(rows, boxes):
+        if expected["kind"] != "report" or not expected["field_to_correct"]:
+            raise AssertionError(f"the model does not refuse {expected!r}")
+        focus_calculer(display, calculer, seringue)
+        type_fields(display, dict(zip(CAPTIONS, values)))
+        check_error_report(app, seringue, expected)
+        xdotool(display, "key", "Return")  # OK
+        wait_for("the report to close", lambda: find_report(app) is None,
+                 seringue)
+        # Xvfb has no window manager to hand the activation back.
+        focus_window(display, seringue)
+        check_focus_on_field_selected(app, expected["field_to_correct"],
+                                      seringue)
 
 
 def focus_window(display, seringue):
@@ -73,7 +154,8 @@ def focus_window(display, seringue):
     xdotool(display, "windowfocus", "--sync", window_ids[0])
 
 
-def main(program):
+def main(program, boxes_program, rows):
+    boxes = model_boxes(boxes_program, rows)
     server, display = start_xvfb()
     home = tempfile.mkdtemp(prefix="seringue-e2e-")
     keep_accessibility_bus_in(home)
@@ -86,11 +168,17 @@ def main(program):
         wait_for("the focus on Calculer", lambda: calculer.getState().contains(
             pyatspi.STATE_FOCUSED), seringue)
 
-        type_worked_example(display)
+        check_fields_describe_their_units(app)
+        check_click_selects_start_zero(display, app, seringue)
+        focus_calculer(display, calculer, seringue)
+
+        type_fields(display, WORKED_EXAMPLE)
 
         check_result_box(app, seringue)
         xdotool(display, "key", "Return")  # dismiss the box with OK
         check_box_closed_and_fields_kept(app, seringue)
+        check_refused_values(display, app, seringue, calculer,
+                             read_rows(rows), boxes)
         check_arret_ends_with_status_0(app, seringue)
     finally:
         stop(seringue)
@@ -101,4 +189,4 @@ def main(program):
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1]))
+    sys.exit(main(*sys.argv[1:4]))

@@ -25,6 +25,7 @@ from seringue_atspi import (
     WORKED_EXAMPLE,
     check_arret_ends_with_status_0,
     check_box_closed_and_fields_kept,
+    check_fields_describe_their_units,
     check_result_box,
     find_descendant,
     keep_accessibility_bus_in,
@@ -99,6 +100,8 @@ def main(program):
     try:
         app = wait_for_application(seringue)
         check_wayland_platform(seringue)
+        wait_for("the fields", lambda: text_fields(app), seringue)
+        check_fields_describe_their_units(app)
 
         set_worked_example(app, seringue)
         press(push_button(app, "Calculer", seringue))
