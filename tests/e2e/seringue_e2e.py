@@ -43,6 +43,8 @@ from seringue_atspi import (
     wait_for_application,
 )
 
+# The longest text a field takes, in UTF-16 code units, as the model sets it.
+LENGTH_LIMIT = 256
 # The fields by caption, in the order of the model's rows: D, V, P, S.
 CAPTIONS = ["Dosage de l'ampoule", "Volume de l'ampoule", "Posologie horaire",
             "Volume seringue (cc)"]
@@ -82,11 +84,11 @@ def type_fields(display, fields):
     xdotool(display, "key", "Tab", "space")  # Calculer
 
 
-def model_boxes(program, rows):
-    """The model's box for each row of rows, by model_boxes, under the
-    program's own locale."""
+def model_boxes(program, *arguments):
+    """The model's boxes that model_boxes prints for its arguments, under
+    the program's own locale."""
     printed = subprocess.run(
-        [program, rows], capture_output=True, text=True, check=True,
+        [program, *arguments], capture_output=True, text=True, check=True,
         env=dict(os.environ, LANG="fr_FR.UTF-8", LC_ALL="fr_FR.UTF-8")).stdout
     return [json.loads(line) for line in printed.splitlines()]
 
@@ -146,6 +148,37 @@ def check_refused_values(display, app, seringue, calculer, rows, boxes):
                                       seringue)
 
 
+def click_at(display, field, clicks, button):
+    x, y, width, height = field.queryComponent().getExtents(
+        pyatspi.DESKTOP_COORDS)
+    xdotool(display, "mousemove", str(x + width // 2), str(y + height // 2),
+            "click", "--repeat", str(clicks), str(button))
+
+
+def check_middle_click_past_the_limit(display, app, seringue, boxes_program):
+    """A field filled to the limit, its number selected by a double click
+    (the X11 selection), pasted by the middle button into "Posologie
+    horaire": the paste is refused whole and the model's report shows."""
+    dosage = field_named(app, CAPTIONS[0], seringue)
+    poso = field_named(app, CAPTIONS[2], seringue)
+    before = text_of(poso)
+    dosage.queryEditableText().setTextContents("9" * LENGTH_LIMIT)
+    wait_for("the field filled", lambda: len(text_of(dosage)) == LENGTH_LIMIT,
+             seringue)
+    click_at(display, dosage, 2, 1)
+    click_at(display, poso, 1, 2)
+    [expected] = model_boxes(boxes_program, "--edit", "2",
+                             str(len(before) + LENGTH_LIMIT))
+    check_error_report(app, seringue, expected)
+    if text_of(poso) != before:
+        raise AssertionError(f"the refused paste left {text_of(poso)!r}")
+    xdotool(display, "key", "Return")  # OK
+    wait_for("the report to close", lambda: find_report(app) is None,
+             seringue)
+    focus_window(display, seringue)
+    check_focus_on_field_selected(app, CAPTIONS[2], seringue)
+
+
 def focus_window(display, seringue):
     window_ids = wait_for("the window", lambda: subprocess.run(
         ["xdotool", "search", "--onlyvisible", "--name", "seringue.example"],
@@ -179,6 +212,8 @@ def main(program, boxes_program, rows):
         check_box_closed_and_fields_kept(app, seringue)
         check_refused_values(display, app, seringue, calculer,
                              read_rows(rows), boxes)
+        check_middle_click_past_the_limit(display, app, seringue,
+                                          boxes_program)
         check_arret_ends_with_status_0(app, seringue)
     finally:
         stop(seringue)
