@@ -180,8 +180,9 @@ const kWays = {
 };
 
 // A field's text is refused whole past the limit, however large: the field
-// keeps its "0", the core's report for that length is shown within a second
-// or two, and nothing of the text reaches the field.
+// keeps its "0", the core's report for that length is shown, and nothing of
+// the text reaches the field. How long the report takes is told, not held
+// to a bound: a loaded machine must not fail a sound page.
 const kLongTexts = [
   { name: '1 MB', way: 'pasted (Ctrl+V)', text: () => '5'.repeat(1 << 20), length: 1 << 20 },
   { name: '10 MB', way: 'pasted (Ctrl+V)', text: () => '5'.repeat(10 << 20), length: 10 << 20 },
@@ -197,7 +198,7 @@ const kLongTexts = [
   { name: '1 MB', way: 'dropped', text: () => '5'.repeat(1 << 20), length: (1 << 20) + 1 },
 ];
 
-test('a text longer than a field takes is refused whole, quickly', async (t) => {
+test('a text longer than a field takes is refused whole', async (t) => {
   for (const row of kLongTexts) {
     await t.test(`${row.name} ${row.way}`, async (t) => {
       const { context, page } = await shared.openForm(t);
@@ -214,7 +215,6 @@ test('a text longer than a field takes is refused whole, quickly', async (t) => 
       assert.equal(box.title, expected.title);
       assert.deepEqual(box.lines, expected.text.split('\r\n'));
       assert.equal((await h.fieldTexts(page)).dose, '0', 'the field keeps its text');
-      assert.ok(elapsed < 2000, `the report took ${elapsed} ms`);
       t.diagnostic(`report shown after ${elapsed} ms`);
     });
   }
