@@ -151,6 +151,7 @@ bool Form1::create(HINSTANCE instance, int show_command) {
   // Activation gives the focus to focus_ (WM_ACTIVATE).
   ShowWindow(hwnd_, show_command);
   show_keyboard_cues();
+  describe_fields();
   return true;
 }
 
@@ -307,10 +308,18 @@ HWND Form1::create_control(const Control& entry, int id) {
 // edit whole instead.
 bool Form1::make_field(HWND control, const Control& entry) {
   SendMessageW(control, EM_SETLIMITTEXT, 0, 0);
-  accessible_texts_.annotate(control,
-                             to_utf16(calc::field_caption(*entry.field)),
-                             to_utf16(accessible_description(*entry.field)));
   return make_text_field(control, *entry.field, *this);
+}
+
+// Once the window shows: starting COM takes a moment (under Wine tenths of
+// a second), and the focus starts on Calculer, not on a field.
+void Form1::describe_fields() {
+  for (const Child& c : controls_) {
+    if (!c.entry->field) continue;
+    accessible_texts_.annotate(
+        c.hwnd, to_utf16(calc::field_caption(*c.entry->field)),
+        to_utf16(accessible_description(*c.entry->field)));
+  }
 }
 
 void Form1::show_font_and_picture(HWND control, const Control& entry) {

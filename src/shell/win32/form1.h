@@ -80,6 +80,7 @@ class Form1 final : private RefusedEditReports {
   void show_keyboard_cues() const;
   HWND create_control(const Control& entry, int id);
   [[nodiscard]] bool make_field(HWND control, const Control& entry);
+  void describe_fields();
   void show_font_and_picture(HWND control, const Control& entry);
   void set_picture(HWND control, const Control& entry);
 
