@@ -349,7 +349,10 @@ TEST_P(FieldLengthTest, RefusesWholeAnEditThatMakesTheFieldTooLong) {
   }
   expect_shows(seen, *report);
   EXPECT_TRUE(text_of(field) == held) << "the field's text changed";
-  EXPECT_LT(until_shown, kPromptly);
+  const auto shown_after =
+      std::chrono::duration_cast<std::chrono::milliseconds>(until_shown);
+  RecordProperty("report_shown_after_ms", std::to_string(shown_after.count()));
+  EXPECT_LT(shown_after, kPromptly) << shown_after.count() << " ms";
   EXPECT_EQ(GetFocus(), field);
   EXPECT_TRUE(selects_whole_text(field));
 }
