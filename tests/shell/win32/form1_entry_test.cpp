@@ -232,6 +232,9 @@ class ReportCopyTest : public ResultBoxTest,
     }
     const std::size_t pasted = 2 * kFieldLengthLimit;
     set_clipboard_text(std::wstring(pasted, L'5'));
+    // A box opened over a window still in the background does not take the
+    // keys either; a loaded machine brings the window forward late.
+    EXPECT_TRUE(eventually([&] { return GetForegroundWindow() == hwnd(); }));
     SetFocus(field_control(kDose));
     SendMessageW(field_control(kDose), EM_SETSEL, 0, -1);
     SendMessageW(field_control(kDose), WM_PASTE, 0, 0);
