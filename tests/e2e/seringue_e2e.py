@@ -12,7 +12,9 @@ show the error report with the model's text, as model_boxes prints it, and
 then put the focus on the field it names, its text selected.
 
 Run it inside dbus-run-session:
-    dbus-run-session -- seringue_e2e.py SERINGUE MODEL_BOXES ROWS.tsv
+    dbus-run-session -- seringue_e2e.py SERINGUE [MODEL_BOXES ROWS.tsv]
+Without MODEL_BOXES (an installed program, away from the build tree), the
+refused values and the paste past the limit are not tried.
 """
 
 import json
@@ -187,8 +189,8 @@ def focus_window(display, seringue):
     xdotool(display, "windowfocus", "--sync", window_ids[0])
 
 
-def main(program, boxes_program, rows):
-    boxes = model_boxes(boxes_program, rows)
+def main(program, boxes_program=None, rows=None):
+    boxes = model_boxes(boxes_program, rows) if boxes_program else None
     server, display = start_xvfb()
     home = tempfile.mkdtemp(prefix="seringue-e2e-")
     keep_accessibility_bus_in(home)
@@ -210,10 +212,13 @@ def main(program, boxes_program, rows):
         check_result_box(app, seringue)
         xdotool(display, "key", "Return")  # dismiss the box with OK
         check_box_closed_and_fields_kept(app, seringue)
-        check_refused_values(display, app, seringue, calculer,
-                             read_rows(rows), boxes)
-        check_middle_click_past_the_limit(display, app, seringue,
-                                          boxes_program)
+        # An installed program is tried without the model beside it: what
+        # it is held against comes from the build tree.
+        if boxes_program:
+            check_refused_values(display, app, seringue, calculer,
+                                 read_rows(rows), boxes)
+            check_middle_click_past_the_limit(display, app, seringue,
+                                              boxes_program)
         check_arret_ends_with_status_0(app, seringue)
     finally:
         stop(seringue)
