@@ -111,14 +111,6 @@ WindowClass window_class_of(const Control& entry) {
   return {L"STATIC", kChild, 0};
 }
 
-std::wstring window_text(HWND window) {
-  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1,
-                    L'\0');
-  text.resize(static_cast<std::size_t>(
-      GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-  return text;
-}
-
 }  // namespace
 
 Form1::~Form1() {
@@ -362,7 +354,7 @@ HWND Form1::field_control(calc::Field field) const noexcept {
 }
 
 std::string Form1::field_text(calc::Field field) const {
-  return to_utf8(window_text(field_control(field)));
+  return to_utf8(edit_text(field_control(field)));
 }
 
 void Form1::on_click(HWND button) {

@@ -25,16 +25,8 @@ struct FieldState {
   bool focused_by_click = false;
 };
 
-std::wstring text_of(HWND edit) {
-  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(edit)) + 1,
-                    L'\0');
-  text.resize(static_cast<std::size_t>(
-      GetWindowTextW(edit, text.data(), static_cast<int>(text.size()))));
-  return text;
-}
-
 bool selects_whole(HWND edit) {
-  return selects_whole_on_focus(to_utf8(text_of(edit)));
+  return selects_whole_on_focus(to_utf8(edit_text(edit)));
 }
 
 void select_whole(HWND edit) { SendMessageW(edit, EM_SETSEL, 0, -1); }
@@ -152,6 +144,14 @@ LRESULT CALLBACK field_procedure(HWND edit, UINT message, WPARAM wparam,
 }
 
 }  // namespace
+
+std::wstring edit_text(HWND edit) {
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(edit)) + 1,
+                    L'\0');
+  text.resize(static_cast<std::size_t>(
+      GetWindowTextW(edit, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
 
 bool make_text_field(HWND edit, calc::Field field,
                      RefusedEditReports& reports) {

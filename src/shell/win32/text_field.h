@@ -16,6 +16,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 #include "calc/fields.h"
 #include "shell/form_model.h"
 
@@ -33,6 +35,9 @@ class RefusedEditReports {
   RefusedEditReports& operator=(const RefusedEditReports&) = default;
   ~RefusedEditReports() = default;
 };
+
+// The text an edit control holds.
+[[nodiscard]] std::wstring edit_text(HWND edit);
 
 // Gives the edit control `edit`, which holds `field`, the behaviour above
 // until it is destroyed. `reports` must outlive it. False if Windows refuses
