@@ -25,6 +25,11 @@ if (!existsSync(playwrightPackage)) {
 }
 const { chromium } = await import('playwright-core');
 
+// The browser engine the tests run in: chromium, firefox or webkit, from
+// SERINGUE_WEB_ENGINE. A check that only one engine can make is skipped in
+// the others, and says so.
+export const engine = process.env.SERINGUE_WEB_ENGINE ?? 'chromium';
+
 export const axeScript = join(testsFolder, 'node_modules', 'axe-core', 'axe.min.js');
 
 // The site folder, checked before anything is served from it.
