@@ -187,12 +187,13 @@ export async function launchBrowser() {
 // page or its service worker, lands in `browserRequests`; uncaught page
 // errors in `pageErrors`. `bypassCSP` lets a test put a script of its own
 // into the page (axe-core) past the page's Content Security Policy.
+// `colorScheme` is the system's theme the page sees: 'light' or 'dark'.
 export async function newSession(
   t,
   browser,
-  { locale = 'fr-FR', viewport = { width: 1024, height: 768 }, bypassCSP = false } = {},
+  { locale = 'fr-FR', viewport = { width: 1024, height: 768 }, bypassCSP = false, colorScheme = 'light' } = {},
 ) {
-  const context = await browser.newContext({ locale, viewport, bypassCSP, serviceWorkers: 'allow' });
+  const context = await browser.newContext({ locale, viewport, bypassCSP, colorScheme, serviceWorkers: 'allow' });
   t.after(() => context.close());
   const browserRequests = [];
   const pageErrors = [];
