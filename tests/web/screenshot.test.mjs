@@ -1,7 +1,8 @@
 // Pictures of the page as a nurse sees it, French browser, for a person to
 // look at: the form with the worked example typed, the result box over it,
-// and the error report for ampoules that do not fit in the syringe.
-// Written to SERINGUE_WEB_SCREENSHOT_DIR, or the current folder.
+// and the error report for ampoules that do not fit in the syringe, under
+// the system's light theme and its dark one. Written to
+// SERINGUE_WEB_SCREENSHOT_DIR, or the current folder.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdir, readFile } from 'node:fs/promises';
@@ -19,32 +20,38 @@ function pngSize(bytes) {
   return { width: bytes.readUInt32BE(16), height: bytes.readUInt32BE(20) };
 }
 
-test('screenshots of the form and of the result box (fr-FR, worked example)', async (t) => {
-  const folder = resolve(process.env.SERINGUE_WEB_SCREENSHOT_DIR || '.');
-  await mkdir(folder, { recursive: true });
-  const { page } = await shared.openForm(t, { locale: 'fr-FR', viewport: kViewport });
-  await h.typeFields(page, { dose: '500', ampoule_volume: '10', hourly_dose: '20', syringe_volume: '50' });
-  await page.locator('#Command1').focus();
+// The file names a scheme adds to each picture's: the light pictures keep
+// the names they have always had.
+const kSchemes = { light: '', dark: '-dark' };
 
-  const form = join(folder, 'seringue-web-fr.png');
-  await page.screenshot({ path: form });
-  assert.deepEqual(pngSize(await readFile(form)), kViewport);
+for (const [colorScheme, suffix] of Object.entries(kSchemes)) {
+  test(`screenshots of the form and of the result box (fr-FR, worked example, ${colorScheme})`, async (t) => {
+    const folder = resolve(process.env.SERINGUE_WEB_SCREENSHOT_DIR || '.');
+    await mkdir(folder, { recursive: true });
+    const { page } = await shared.openForm(t, { locale: 'fr-FR', viewport: kViewport, colorScheme });
+    await h.typeFields(page, { dose: '500', ampoule_volume: '10', hourly_dose: '20', syringe_volume: '50' });
+    await page.locator('#Command1').focus();
 
-  assert.equal((await h.calculer(page)).id, 'resultBox');
-  const box = join(folder, 'seringue-web-fr-result.png');
-  await page.screenshot({ path: box });
-  assert.deepEqual(pngSize(await readFile(box)), kViewport);
-  t.diagnostic(`screenshots: ${form} ${box}`);
-});
+    const form = join(folder, `seringue-web-fr${suffix}.png`);
+    await page.screenshot({ path: form });
+    assert.deepEqual(pngSize(await readFile(form)), kViewport);
 
-test('screenshot of the error report for values no syringe can be (fr-FR)', async (t) => {
-  const folder = resolve(process.env.SERINGUE_WEB_SCREENSHOT_DIR || '.');
-  await mkdir(folder, { recursive: true });
-  const { page } = await shared.openForm(t, { locale: 'fr-FR', viewport: kViewport });
-  await h.typeFields(page, { dose: '500', ampoule_volume: '60', hourly_dose: '20', syringe_volume: '50' });
-  assert.equal((await h.calculer(page)).id, 'errorReport');
-  const report = join(folder, 'seringue-web-fr-report.png');
-  await page.screenshot({ path: report });
-  assert.deepEqual(pngSize(await readFile(report)), kViewport);
-  t.diagnostic(`screenshot: ${report}`);
-});
+    assert.equal((await h.calculer(page)).id, 'resultBox');
+    const box = join(folder, `seringue-web-fr${suffix}-result.png`);
+    await page.screenshot({ path: box });
+    assert.deepEqual(pngSize(await readFile(box)), kViewport);
+    t.diagnostic(`screenshots: ${form} ${box}`);
+  });
+
+  test(`screenshot of the error report for values no syringe can be (fr-FR, ${colorScheme})`, async (t) => {
+    const folder = resolve(process.env.SERINGUE_WEB_SCREENSHOT_DIR || '.');
+    await mkdir(folder, { recursive: true });
+    const { page } = await shared.openForm(t, { locale: 'fr-FR', viewport: kViewport, colorScheme });
+    await h.typeFields(page, { dose: '500', ampoule_volume: '60', hourly_dose: '20', syringe_volume: '50' });
+    assert.equal((await h.calculer(page)).id, 'errorReport');
+    const report = join(folder, `seringue-web-fr${suffix}-report.png`);
+    await page.screenshot({ path: report });
+    assert.deepEqual(pngSize(await readFile(report)), kViewport);
+    t.diagnostic(`screenshot: ${report}`);
+  });
+}
