@@ -13,19 +13,20 @@ import { readFile } from 'node:fs/promises';
 import { join } from 'node:path';
 import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
 
-import { launchBrowser, startSite, waitForForm } from '../../tests/web/harness.mjs';
+import { launchBrowser, siteName, startSite, waitForForm } from '../../tests/web/harness.mjs';
 
 const site = process.argv[2] ?? 'build/web/site';
 const runs = Number(process.argv[3] ?? 15);
 // What the page needs before it answers: its document, its script, the
 // core's script and its WebAssembly (the style, the images and the
-// service worker come beside them).
+// service worker come beside them). Named as they are written: those that
+// change with a release carry their digest in the site.
 const kPageFiles = ['index.html', 'seringue.js', 'seringue-core.js', 'seringue-core.wasm'];
 const kOtherFiles = ['seringue.css', 'sw.js', 'manifest.webmanifest', 'picture.png',
                      'icons/seringue-16.png'];
 
 async function sizes(file) {
-  const body = await readFile(join(site, file));
+  const body = await readFile(join(site, siteName(file, site)));
   return {
     file,
     raw: body.length,

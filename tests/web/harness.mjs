@@ -5,7 +5,7 @@
 // vocabulary (its fields, its boxes) so that each test reads as the nurse
 // works the form.
 import { execFileSync } from 'node:child_process';
-import { existsSync, accessSync, constants as fsConstants } from 'node:fs';
+import { existsSync, accessSync, constants as fsConstants, readdirSync } from 'node:fs';
 import { readFile, realpath, stat } from 'node:fs/promises';
 import { createServer } from 'node:http';
 import { delimiter, extname, join, resolve, sep } from 'node:path';
@@ -46,6 +46,22 @@ export function siteFolder() {
     throw new Error(`SERINGUE_WEB_SITE=${folder} holds no index.html: build the web page first`);
   }
   return resolve(folder);
+}
+
+const escapeForRegExp = (text) => text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
+
+// The name a file of the site goes by in the folder `root`: those that
+// change with a release carry their digest (seringue.css is served as
+// seringue.<digest>.css), the others keep the name they are written with.
+export function siteName(plain, root = siteFolder()) {
+  if (existsSync(join(root, plain))) return plain;
+  const dot = plain.lastIndexOf('.');
+  const named = new RegExp(
+    `^${escapeForRegExp(plain.slice(0, dot))}\\.[0-9a-f]{16}${escapeForRegExp(plain.slice(dot))}$`,
+  );
+  const found = readdirSync(root).filter((name) => named.test(name));
+  if (found.length !== 1) throw new Error(`${root} holds ${found.length} files for ${plain}: ${found.join(', ')}`);
+  return found[0];
 }
 
 const kMimeTypes = new Map([
@@ -424,7 +440,7 @@ export async function desktopBox(page, texts) {
 // the page's core answers, for a test to hold the page against.
 export async function askCore(page, question, arg = null) {
   return page.evaluate(`(async () => {
-    const { default: load } = await import(new URL('seringue-core.js', document.baseURI).href);
+    const { default: load } = await import(new URL(${JSON.stringify(siteName('seringue-core.js'))}, document.baseURI).href);
     const core = await load();
     return (${question.toString()})(core, ${JSON.stringify(arg)});
   })()`);

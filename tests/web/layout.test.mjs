@@ -296,7 +296,7 @@ test('without its core the page shows no form and says why', async (t) => {
   const copy = await mkdtemp(join(tmpdir(), 'seringue-no-core-'));
   t.after(() => rm(copy, { recursive: true, force: true }));
   await cp(h.siteFolder(), copy, { recursive: true });
-  await rm(join(copy, 'seringue-core.wasm'));
+  await rm(join(copy, h.siteName('seringue-core.wasm', copy)));
   const brokenSite = await h.startSite(copy);
   t.after(() => brokenSite.stop());
   const { page } = await h.newSession(t, shared.browser);
