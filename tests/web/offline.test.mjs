@@ -3,7 +3,10 @@
 // app from its manifest.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
+import { cp, mkdtemp, rm } from 'node:fs/promises';
 import { get } from 'node:http';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 
 import * as h from './harness.mjs';
 import { kWorkedExample, kWorkedExampleLines } from './harness.mjs';
@@ -103,6 +106,59 @@ test('after one visit the form works with the network cut', async (t) => {
     await h.waitForForm(tab);
     await assertWorkedExample(tab);
   });
+  assert.deepEqual(pageErrors, []);
+});
+
+// An intranet serves many tools, each from a folder of its own: there too
+// the page works, online and offline, its worker's scope and cache its
+// folder's alone.
+test('served from a sub-folder the form works, then with the network cut', async (t) => {
+  const top = await mkdtemp(join(tmpdir(), 'seringue-intranet-'));
+  t.after(() => rm(top, { recursive: true, force: true }));
+  await cp(h.siteFolder(), join(top, 'outils', 'seringue'), { recursive: true });
+  const intranet = await h.startSite(top);
+  t.after(() => intranet.stop());
+  const place = `${intranet.origin}/outils/seringue/`;
+  const { context, page, pageErrors } = await h.newSession(t, shared.browser);
+  await page.goto(place);
+  await h.waitForForm(page);
+  await assertWorkedExample(page);
+  let worker = await h.serviceWorkerState(page);
+  if (worker.controller === null) {
+    await page.reload();
+    await h.waitForForm(page);
+    worker = await h.serviceWorkerState(page);
+  }
+  assert.equal(worker.controller, `${place}sw.js`, 'the page is controlled by its service worker');
+  const kept = await page.evaluate(async () => ({
+    scope: (await navigator.serviceWorker.getRegistration()).scope,
+    caches: await caches.keys(),
+  }));
+  assert.equal(kept.scope, place);
+  assert.equal(kept.caches.length, 1, `caches: ${kept.caches.join(', ')}`);
+  assert.match(kept.caches[0], new RegExp(`^seringue ${place.replace(/[.]/g, '\\.')} [0-9a-f]{16}$`));
+
+  await intranet.stop();
+
+  const visits = [
+    { name: 'a reload', open: async () => (await page.reload(), page) },
+    { name: 'its index.html', open: async () => (await page.goto(`${place}index.html`), page) },
+    {
+      name: 'a new tab',
+      open: async () => {
+        const tab = await context.newPage();
+        await tab.goto(place);
+        return tab;
+      },
+    },
+  ];
+  for (const visit of visits) {
+    await t.test(`offline, ${visit.name} shows the form and the worked example works`, async () => {
+      const tab = await visit.open();
+      await h.waitForForm(tab);
+      await assertWorkedExample(tab);
+    });
+  }
   assert.deepEqual(pageErrors, []);
 });
 
