@@ -24,10 +24,12 @@ source_dir=$(realpath "$(dirname "$0")/..")
 source "$source_dir/scripts/release-env.sh"
 
 # The service worker is written last and lists every other file: without
-# it the site is not whole.
-for input in index.html seringue-core.wasm sw.js; do
+# it the site is not whole. The core is named after its digest.
+for input in index.html sw.js; do
   [[ -f $site_dir/$input ]] || { echo "missing $site_dir/$input" >&2; exit 1; }
 done
+compgen -G "$site_dir/seringue-core.*.wasm" >/dev/null ||
+  { echo "missing $site_dir/seringue-core.<digest>.wasm" >&2; exit 1; }
 
 staging=$(mktemp -d)
 trap 'rm -rf "$staging"' EXIT

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The web page's release file, as an intranet's administrator gets it:
 #   web_test.sh contents ZIP VERSION   one folder holding the site, the
-#                                      licence and the read-me, and a
-#                                      service worker that keeps every file
-#                                      of the site, and only those
+#                                      licence and the read-me, the files
+#                                      that change with a release named
+#                                      after their content, and a service
+#                                      worker that keeps every file the
+#                                      page needs offline, and only those
 #   web_test.sh unpack ZIP DIR         unpacked afresh into DIR
 set -euo pipefail
 
@@ -14,23 +16,38 @@ contents() {  # zip, version
   [[ -f $zip ]] || fail "no $zip"
   local listing expected
   listing=$(unzip -Z1 "$zip" | LC_ALL=C sort)
+  # The files that change with a release carry their digest: DIGEST here.
   expected=$(printf '%s\n' LICENSE.txt LISEZMOI.txt icons/seringue-16.png \
     icons/seringue-192.png icons/seringue-32.png icons/seringue-512.png \
-    icons/seringue.svg index.html manifest.webmanifest picture.png \
-    seringue-core.js seringue-core.wasm seringue.css seringue.js sw.js |
+    icons/seringue.svg index.html manifest.webmanifest picture.DIGEST.png \
+    seringue-core.DIGEST.js seringue-core.DIGEST.wasm seringue.DIGEST.css \
+    seringue.DIGEST.js sw.js |
     sed "s|^|$folder/|" | LC_ALL=C sort)
-  if [[ $listing != "$expected" ]]; then
-    diff <(echo "$expected") <(echo "$listing") >&2 || true
+  local named
+  named=$(echo "$listing" | sed 's/\.[0-9a-f]\{16\}\./.DIGEST./' | LC_ALL=C sort)
+  if [[ $named != "$expected" ]]; then
+    diff <(echo "$expected") <(echo "$named") >&2 || true
     fail "the zip holds other files than the site's (- expected, + found)"
   fi
 
+  # A name's digest is that of the file's bytes: a browser may keep the
+  # file for ever under its name.
+  local file digest
+  while read -r file; do
+    digest=$(unzip -p "$zip" "$file" | sha256sum | cut -c1-16)
+    [[ $file == *".$digest."* ]] || fail "$file is not named after its content ($digest)"
+  done < <(echo "$listing" | grep '\.[0-9a-f]\{16\}\.')
+
   # What the worker keeps is what the page loads offline: a file missing
-  # from its list would be missing with the network gone.
+  # from its list would be missing with the network gone. The page is kept
+  # as the site's root; the larger icons only serve to install it, online.
   local kept site_files
   kept=$(unzip -p "$zip" "$folder/sw.js" |
     sed -n "s|^  '\./\(.*\)',$|\1|p" | LC_ALL=C sort)
   site_files=$( (echo; echo "$listing" | sed "s|^$folder/||" |
-    grep -v -x -e sw.js -e LICENSE.txt -e LISEZMOI.txt) | LC_ALL=C sort)
+    grep -v -x -e sw.js -e LICENSE.txt -e LISEZMOI.txt -e index.html \
+      -e icons/seringue-192.png -e icons/seringue-512.png -e icons/seringue.svg) |
+    LC_ALL=C sort)
   if [[ $kept != "$site_files" ]]; then
     diff <(echo "$site_files") <(echo "$kept") >&2 || true
     fail "the service worker keeps other files than the site's (- site, + kept)"
@@ -44,7 +61,7 @@ contents() {  # zip, version
     grep -q -v $'\r$'; then
     fail "a line of LISEZMOI.txt or LICENSE.txt does not end in CR LF"
   fi
-  echo "$zip: $(echo "$listing" | wc -l) files in $folder/, all kept for offline use"
+  echo "$zip: $(echo "$listing" | wc -l) files in $folder/, each named as it should be, all the page needs offline kept"
 }
 
 unpack() {  # zip, dir
