@@ -109,6 +109,22 @@ test('after one visit the form works with the network cut', async (t) => {
   assert.deepEqual(pageErrors, []);
 });
 
+// What the worker keeps costs a first visit nothing more than the page
+// loaded: the files named after their content come from the browser's
+// cache, and only the page itself is fetched again, afresh, for the worker.
+test("a first visit fetches each file once, the worker's copies included", async (t) => {
+  const ownSite = await h.startSite();
+  t.after(() => ownSite.stop());
+  const { page } = await h.openForm(t, shared.browser, ownSite);
+  assert.equal((await h.serviceWorkerState(page)).script, `${ownSite.origin}/sw.js`);
+  const fetched = (path) => ownSite.requests.filter((request) => request.url === path).length;
+  await t.test('the page, by the page and by its worker', () => assert.equal(fetched('/'), 2));
+  await t.test('the page, kept once: not again as its index.html', () => assert.equal(fetched('/index.html'), 0));
+  for (const plain of ['seringue.js', 'seringue.css', 'seringue-core.js', 'seringue-core.wasm', 'picture.png', 'sw.js']) {
+    await t.test(plain, () => assert.equal(fetched(`/${h.siteName(plain)}`), 1));
+  }
+});
+
 // An intranet serves many tools, each from a folder of its own: there too
 // the page works, online and offline, its worker's scope and cache its
 // folder's alone.
