@@ -135,7 +135,7 @@ test('served from a sub-folder the form works, then with the network cut', async
   const intranet = await h.startSite(top);
   t.after(() => intranet.stop());
   const place = `${intranet.origin}/outils/seringue/`;
-  const { context, page, pageErrors } = await h.newSession(t, shared.browser);
+  const { page, pageErrors } = await h.newSession(t, shared.browser);
   await page.goto(place);
   await h.waitForForm(page);
   await assertWorkedExample(page);
@@ -157,22 +157,15 @@ test('served from a sub-folder the form works, then with the network cut', async
   await intranet.stop();
 
   const visits = [
-    { name: 'a reload', open: async () => (await page.reload(), page) },
-    { name: 'its index.html', open: async () => (await page.goto(`${place}index.html`), page) },
-    {
-      name: 'a new tab',
-      open: async () => {
-        const tab = await context.newPage();
-        await tab.goto(place);
-        return tab;
-      },
-    },
+    { name: 'a reload', open: () => page.reload() },
+    { name: 'its index.html', open: () => page.goto(`${place}index.html`) },
+    { name: 'its folder', open: () => page.goto(place) },
   ];
   for (const visit of visits) {
     await t.test(`offline, ${visit.name} shows the form and the worked example works`, async () => {
-      const tab = await visit.open();
-      await h.waitForForm(tab);
-      await assertWorkedExample(tab);
+      await visit.open();
+      await h.waitForForm(page);
+      await assertWorkedExample(page);
     });
   }
   assert.deepEqual(pageErrors, []);
