@@ -31,16 +31,16 @@ class NumberText {
     for (char c : text) append(c);
   }
 
-  // Room for the shortest form of a double to be written in place.
+  // Room for a number's digits to be written in place.
   [[nodiscard]] char* end() noexcept { return chars_.data() + size_; }
   void grow_to(char* new_end) noexcept {
     size_ = static_cast<std::size_t>(new_end - chars_.data());
   }
 
  private:
-  // A sign and the longest shortest form of a double (24 characters), which
-  // {fmt} writes with no bound, with room to spare.
-  std::array<char, 48> chars_{};
+  // A sign and the longest 15-digit form of a double, "1.23456789012345E-308"
+  // (21 characters), which {fmt} writes with no bound, with room to spare.
+  std::array<char, 32> chars_{};
   std::size_t size_ = 0;
 };
 
