@@ -4,30 +4,82 @@
 // and the report for an edit too long to take. The page draws and wires the
 // window from these alone, so it shows what the desktop windows show and
 // decides nothing of its own.
-#include <emscripten/bind.h>
-#include <emscripten/val.h>
-
+//
+// A plain C interface over the module's memory, which a few lines of
+// JavaScript (seringue-core.js) call: texts come in as UTF-8 bytes and a
+// length, answers go out as JSON, UTF-8, ending in a NUL, which JSON text
+// never holds. An answer stays valid until the next call.
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "calc/fields.h"
+#include "runtime/number_text.h"
 #include "shell/form_layout.h"
 #include "shell/form_model.h"
 
 namespace seringue::shell {
 namespace {
 
-using emscripten::val;
-
 // A CSS pixel is a ninety-sixth of an inch, whatever the screen: the
 // layout's twips become CSS pixels at 96 dpi, and the browser scales those.
 constexpr int kCssDpi = 96;
 
-// The binding hands a std::string over as UTF-8, which the layout's and
-// the core's texts are.
-val text(std::string_view utf8) { return val(std::string(utf8)); }
+// A JSON string: quotes, backslashes and control characters escaped, every
+// other byte as it is, the layout's and the core's texts being UTF-8.
+void append_json_string(std::string& out, std::string_view text) {
+  constexpr char kHex[] = "0123456789abcdef";
+  out += '"';
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (byte < 0x20) {
+      out += "\\u00";
+      out += kHex[byte >> 4];
+      out += kHex[byte & 0xf];
+    } else {
+      out += c;
+    }
+  }
+  out += '"';
+}
+
+// Writes one JSON object member by member, commas between them.
+class JsonObject {
+ public:
+  explicit JsonObject(std::string& out) : out_(out) { out_ += '{'; }
+  JsonObject(const JsonObject&) = delete;
+  JsonObject& operator=(const JsonObject&) = delete;
+  ~JsonObject() { out_ += '}'; }
+
+  JsonObject& text(std::string_view name, std::string_view value) {
+    append_json_string(key(name), value);
+    return *this;
+  }
+  JsonObject& number(std::string_view name, int value) {
+    key(name) += std::to_string(value);
+    return *this;
+  }
+  JsonObject& flag(std::string_view name, bool value) {
+    key(name) += value ? "true" : "false";
+    return *this;
+  }
+  // For a member whose value the caller writes itself.
+  std::string& key(std::string_view name) {
+    if (!first_) out_ += ',';
+    first_ = false;
+    append_json_string(out_, name);
+    out_ += ':';
+    return out_;
+  }
+
+ private:
+  std::string& out_;
+  bool first_ = true;
+};
 
 const char* kind_name(ControlKind kind) {
   switch (kind) {
@@ -74,111 +126,155 @@ const char* role_name(Role role) {
   return "";
 }
 
-val css_rect(const PixelRect& rect) {
-  val object = val::object();
-  object.set("left", rect.left);
-  object.set("top", rect.top);
-  object.set("width", rect.width);
-  object.set("height", rect.height);
-  return object;
+void append_css_rect(std::string& out, const PixelRect& rect) {
+  JsonObject(out)
+      .number("left", rect.left)
+      .number("top", rect.top)
+      .number("width", rect.width)
+      .number("height", rect.height);
 }
 
-val control_of(const Control& control) {
-  val object = val::object();
-  object.set("name", text(control.name));
-  object.set("kind", kind_name(control.kind));
-  object.set("text", text(control.text));
-  object.set("rect", css_rect(pixel_rect(control, kCssDpi, Origin::Container)));
-  object.set("tabIndex", control.tab_index);
-  object.set("container", text(control.container));
-  object.set("centred", control.alignment == Alignment::Centre);
-  object.set("bold", control.bold);
-  object.set("greyed", control.greyed);
-  object.set("role", role_name(control.role));
-  object.set("field", field_name(control.field));
-  // A field's caption is the text of the label beside it, which names it.
-  object.set("caption", control.field
-                            ? text(calc::field_caption(*control.field))
-                            : text({}));
-  return object;
-}
-
-// The window: its title, client area in CSS pixels, design font, and
-// its controls in the table's order, which is the order they are drawn in.
-val form1() {
-  val form = val::object();
-  form.set("title", text(kForm1.title));
-  form.set("clientArea", css_rect(client_area(kCssDpi)));
-  form.set("fontFamily", text(kForm1.font_family));
-  form.set("fontPoints", kForm1.font_points);
-  val controls = val::array();
-  for (const Control& control : kForm1Controls) {
-    controls.call<void>("push", control_of(control));
-  }
-  form.set("controls", controls);
-  val cycle = val::array();
-  for (const Control* stop : kTabCycle) {
-    cycle.call<void>("push", text(stop->name));
-  }
-  form.set("tabCycle", cycle);
-  return form;
+void append_control(std::string& out, const Control& control) {
+  JsonObject object(out);
+  object.text("name", control.name)
+      .text("kind", kind_name(control.kind))
+      .text("text", control.text);
+  append_css_rect(object.key("rect"),
+                  pixel_rect(control, kCssDpi, Origin::Container));
+  object.number("tabIndex", control.tab_index)
+      .text("container", control.container)
+      .flag("centred", control.alignment == Alignment::Centre)
+      .flag("bold", control.bold)
+      .flag("greyed", control.greyed)
+      .text("role", role_name(control.role))
+      .text("field", field_name(control.field))
+      // A field's caption is the text of the label beside it, which names
+      // it.
+      .text("caption",
+            control.field ? calc::field_caption(*control.field) : "");
 }
 
 // A box as the page shows it, naming its field to correct as the page names
 // its fields.
-val box_object(const Box& box) {
-  val object = val::object();
-  object.set("kind", box.kind == Box::Kind::Result ? "result" : "error");
-  object.set("title", text(box.title));
-  object.set("text", text(box.text));
-  object.set("fieldToCorrect", field_name(box.field_to_correct));
-  return object;
+void append_box(std::string& out, const Box& box) {
+  JsonObject(out)
+      .text("kind", box.kind == Box::Kind::Result ? "result" : "error")
+      .text("title", box.title)
+      .text("text", box.text)
+      .text("fieldToCorrect", field_name(box.field_to_correct));
 }
 
-// The box for the four fields' texts, read under the separators the
-// browser's language writes numbers with.
-val calculer(const std::string& dose, const std::string& ampoule_volume,
-             const std::string& hourly_dose, const std::string& syringe_volume,
-             const std::string& decimal, const std::string& grouping) {
-  const Box box = box_for_calculer(
-      calc::FieldTexts{dose, ampoule_volume, hourly_dose, syringe_volume},
-      separators_of(decimal, grouping));
-  return box_object(box);
+// The last answer, kept until the page has read it.
+std::string& answer() {
+  static std::string text;
+  return text;
 }
 
-bool selects_whole_on_focus_of(const std::string& field_text) {
-  return selects_whole_on_focus(field_text);
-}
+const char* answered(std::string& out) { return out.c_str(); }
 
-val accessible_description_of(calc::Field field) {
-  return text(accessible_description(field));
-}
-
-// The report for an edit that would leave `field` `length` UTF-16 code units
-// long, the length a JavaScript string counts; null when the edit fits.
-val box_for_edit_of(calc::Field field, std::size_t length) {
-  const std::optional<Box> box = box_for_edit(field, length);
-  return box ? box_object(*box) : val::null();
+std::string& fresh_answer() {
+  std::string& out = answer();
+  out.clear();
+  return out;
 }
 
 }  // namespace
 }  // namespace seringue::shell
 
-EMSCRIPTEN_BINDINGS(seringue) {
-  using seringue::calc::Field;
-  // Named as field_name() names them, so that core.Field[control.field]
-  // finds a control's field.
-  emscripten::enum_<Field>("Field")
-      .value("dose", Field::Dose)
-      .value("ampouleVolume", Field::AmpouleVolume)
-      .value("hourlyDose", Field::HourlyDose)
-      .value("syringeVolume", Field::SyringeVolume);
-  emscripten::function("form1", &seringue::shell::form1);
-  emscripten::function("calculer", &seringue::shell::calculer);
-  emscripten::function("selectsWholeOnFocus",
-                       &seringue::shell::selects_whole_on_focus_of);
-  emscripten::function("accessibleDescription",
-                       &seringue::shell::accessible_description_of);
-  emscripten::function("boxForEdit", &seringue::shell::box_for_edit_of);
-  emscripten::constant("fieldLengthLimit", seringue::shell::kFieldLengthLimit);
+using seringue::calc::Field;
+using namespace seringue::shell;
+
+extern "C" {
+
+// The fields by the names the page gives them, with the numbers the other
+// calls take for them, so that Field[control.field] finds a control's field.
+const char* seringue_fields() {
+  std::string& out = fresh_answer();
+  JsonObject fields(out);
+  for (const Field field : {Field::Dose, Field::AmpouleVolume,
+                            Field::HourlyDose, Field::SyringeVolume}) {
+    fields.number(field_name(field), static_cast<int>(field));
+  }
+  return answered(out);
 }
+
+// The window: its title, client area in CSS pixels, design font, and its
+// controls in the table's order, which is the order they are drawn in.
+// The design's size in points, 8.25, is exact within the fifteen digits of
+// a number text, and the blank before it is JSON's white space.
+const char* seringue_form1() {
+  std::string& out = fresh_answer();
+  {
+    JsonObject form(out);
+    form.text("title", kForm1.title);
+    append_css_rect(form.key("clientArea"), client_area(kCssDpi));
+    form.text("fontFamily", kForm1.font_family);
+    form.key("fontPoints") +=
+        seringue::runtime::sign_padded_text(kForm1.font_points).view();
+    std::string& controls = form.key("controls");
+    controls += '[';
+    for (const Control& control : kForm1Controls) {
+      if (&control != kForm1Controls) controls += ',';
+      append_control(controls, control);
+    }
+    controls += ']';
+    std::string& cycle = form.key("tabCycle");
+    cycle += '[';
+    for (const Control* stop : kTabCycle) {
+      if (stop != kTabCycle.front()) cycle += ',';
+      append_json_string(cycle, stop->name);
+    }
+    cycle += ']';
+  }
+  return answered(out);
+}
+
+// The box for the four fields' texts, read under the separators the
+// browser's language writes numbers with.
+const char* seringue_calculer(
+    const char* dose, std::size_t dose_length, const char* ampoule_volume,
+    std::size_t ampoule_volume_length, const char* hourly_dose,
+    std::size_t hourly_dose_length, const char* syringe_volume,
+    std::size_t syringe_volume_length, const char* decimal,
+    std::size_t decimal_length, const char* grouping,
+    std::size_t grouping_length) {
+  const Box box = box_for_calculer(
+      seringue::calc::FieldTexts{{dose, dose_length},
+                                 {ampoule_volume, ampoule_volume_length},
+                                 {hourly_dose, hourly_dose_length},
+                                 {syringe_volume, syringe_volume_length}},
+      separators_of({decimal, decimal_length}, {grouping, grouping_length}));
+  std::string& out = fresh_answer();
+  append_box(out, box);
+  return answered(out);
+}
+
+int seringue_selects_whole_on_focus(const char* text, std::size_t length) {
+  return selects_whole_on_focus({text, length}) ? 1 : 0;
+}
+
+const char* seringue_accessible_description(int field) {
+  std::string& out = fresh_answer();
+  append_json_string(out, accessible_description(static_cast<Field>(field)));
+  return answered(out);
+}
+
+// The report for an edit that would leave `field` `length` UTF-16 code units
+// long, the length a JavaScript string counts; null when the edit fits.
+const char* seringue_box_for_edit(int field, std::size_t length) {
+  const std::optional<Box> box =
+      box_for_edit(static_cast<Field>(field), length);
+  std::string& out = fresh_answer();
+  if (box) {
+    append_box(out, *box);
+  } else {
+    out += "null";
+  }
+  return answered(out);
+}
+
+int seringue_field_length_limit() {
+  return static_cast<int>(kFieldLengthLimit);
+}
+
+}  // extern "C"
