@@ -138,8 +138,7 @@ function captionFits(element) {
 
 // Whether the browser has the face: text in it measures otherwise than in
 // both generic faces it would fall back to.
-function installed(family) {
-  const context = document.createElement('canvas').getContext('2d');
+function installed(context, family) {
   const sample = 'Posologie horaire 0123456789';
   return ['monospace', 'serif'].some((generic) => {
     context.font = `16px ${generic}`;
@@ -150,18 +149,22 @@ function installed(family) {
 }
 
 // The design's face where the browser has it, otherwise the first in which
-// every caption stays whole within its control.
+// every caption stays whole within its control. Each face is looked for only
+// once those before it were missing or too wide: most browsers stop at the
+// first or second.
 function chooseFont(form, elements) {
   const captioned = form.controls
       .filter((c) => c.kind === 'label' || c.kind === 'button')
       .map((c) => elements.get(c.name));
+  const context = document.createElement('canvas').getContext('2d');
   const root = document.documentElement.style;
   const use = (family) => root.setProperty('--form-font', `"${family}", sans-serif`);
-  if (installed(form.fontFamily)) {
+  if (installed(context, form.fontFamily)) {
     use(form.fontFamily);
     return;
   }
-  for (const family of kFallbackFamilies.filter(installed)) {
+  for (const family of kFallbackFamilies) {
+    if (!installed(context, family)) continue;
     use(family);
     if (captioned.every(captionFits)) return;
   }
@@ -303,9 +306,11 @@ class Form1 {
     this.focusingClick = null;
     this.textBeforeComposition = '';
     for (const [name, element] of this.fields) this.wireField(name, element);
-    this.separators = browserSeparators();
+    // Asked of Intl at the first "Calculer", which alone needs them: Intl is
+    // slow to start, and the form answers sooner without it.
+    this.separators = null;
     window.addEventListener('languagechange', () => {
-      this.separators = browserSeparators();
+      this.separators = null;
     });
     for (const control of form.controls) {
       const element = elements.get(control.name);
@@ -400,6 +405,7 @@ class Form1 {
     const at = this.tabCycle.includes(document.activeElement)
         ? document.activeElement : button;
     const text = (field) => wellFormed(this.fields.get(field).value);
+    this.separators ??= browserSeparators();
     const box = this.core.calculer(
         text('dose'), text('ampouleVolume'), text('hourlyDose'),
         text('syringeVolume'), this.separators.decimal,
