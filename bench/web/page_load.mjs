@@ -1,47 +1,115 @@
-// What the web page costs a ward tablet: the bytes it transfers, compressed
-// as a web server sends them, and how long headless Chromium takes from the
-// start of navigation until the form answers the keyboard (the core loaded,
-// the form drawn, "Calculer" focused), on a first visit, on a visit that
-// the service worker serves, and on a first visit with the processor slowed
-// four times, as a ward tablet's may be.
+// What the web page costs a ward tablet, against a plain-JavaScript page of
+// the same four fields and formula (bench/web/yardstick/), which sets the
+// floor: the bytes each fetches before it answers the keyboard and on the
+// whole first visit (the service worker's install included), brotli-
+// compressed as a compressing web server sends them, and how long headless
+// Chromium takes from the start of navigation until the form answers (the
+// page's mark, "seringue-interactive"), with the processor as it is and
+// slowed four times, as a ward tablet's may be. Page and yardstick take
+// turns within each run, so that the machine's load weighs on both alike.
 //
 //   node bench/web/page_load.mjs [SITE_DIR] [RUNS]
 //
 // SITE_DIR defaults to build/web/site; RUNS to 15. Needs tests/web's
 // node_modules (npm ci --prefix tests/web) and Debian's chromium.
 import { readFile } from 'node:fs/promises';
-import { join } from 'node:path';
-import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
+import { createServer } from 'node:http';
+import { fileURLToPath } from 'node:url';
+import { brotliCompressSync, constants } from 'node:zlib';
 
-import { launchBrowser, siteName, startSite, waitForForm } from '../../tests/web/harness.mjs';
+import { fileForPath, launchBrowser, mimeTypeOf } from '../../tests/web/harness.mjs';
 
 const site = process.argv[2] ?? 'build/web/site';
 const runs = Number(process.argv[3] ?? 15);
-// What the page needs before it answers: its document, its script, the
-// core's script and its WebAssembly (the style, the images and the
-// service worker come beside them). Named as they are written: those that
-// change with a release carry their digest in the site.
-const kPageFiles = ['index.html', 'seringue.js', 'seringue-core.js', 'seringue-core.wasm'];
-const kOtherFiles = ['seringue.css', 'sw.js', 'manifest.webmanifest', 'picture.png',
-                     'icons/seringue-16.png'];
+const yardstick = fileURLToPath(new URL('yardstick/', import.meta.url));
 
-async function sizes(file) {
-  const body = await readFile(join(site, siteName(file, site)));
+// Serves `root` brotli-compressed at the highest quality, whatever the
+// browser says it accepts (Chromium asks for brotli over HTTPS only, and a
+// ward's server would speak HTTPS), and records each response: its path and
+// the bytes of its body as sent.
+async function startCompressingServer(root) {
+  const compressed = new Map();
+  const responses = [];
+  const server = createServer(async (request, response) => {
+    const pathname = new URL(request.url, 'http://127.0.0.1').pathname;
+    const file = await fileForPath(root, pathname);
+    if (file === null) {
+      response.writeHead(404).end();
+      responses.push({ pathname, bytes: 0 });
+      return;
+    }
+    if (!compressed.has(file)) {
+      compressed.set(file, brotliCompressSync(await readFile(file), {
+        params: { [constants.BROTLI_PARAM_QUALITY]: 11 },
+      }));
+    }
+    const body = compressed.get(file);
+    response.writeHead(200, {
+      'Content-Type': mimeTypeOf(file),
+      'Content-Encoding': 'br',
+      'Content-Length': body.length,
+      'Cache-Control': 'no-cache',
+    });
+    response.end(body);
+    responses.push({ pathname, bytes: body.length });
+  });
+  await new Promise((resolveListen) => server.listen(0, '127.0.0.1', resolveListen));
   return {
-    file,
-    raw: body.length,
-    gzip: gzipSync(body, { level: 9 }).length,
-    brotli: brotliCompressSync(body, {
-      params: { [constants.BROTLI_PARAM_QUALITY]: 11 },
-    }).length,
+    url: `http://127.0.0.1:${server.address().port}/`,
+    responses,
+    stop: () => new Promise((resolveClose) => {
+      server.closeAllConnections();
+      server.close(resolveClose);
+    }),
   };
 }
 
-function total(rows) {
-  return rows.reduce((sum, row) => ({
-    file: 'total', raw: sum.raw + row.raw, gzip: sum.gzip + row.gzip,
-    brotli: sum.brotli + row.brotli,
-  }), { raw: 0, gzip: 0, brotli: 0 });
+// Until the server has sent nothing for half a second.
+async function networkIdle(server) {
+  for (let count = -1; count !== server.responses.length;) {
+    count = server.responses.length;
+    await new Promise((resolveWait) => setTimeout(resolveWait, 500));
+  }
+}
+
+// One first visit in a fresh profile: the time to interactive, the paths
+// the page asked for before it answered and their bytes, and every byte the
+// visit fetched once the service worker, if any, is installed.
+async function firstVisit(browser, server, { slowdown, worker }) {
+  const context = await browser.newContext({ serviceWorkers: 'allow' });
+  try {
+    const page = await context.newPage();
+    if (slowdown !== 1) {
+      const devtools = await context.newCDPSession(page);
+      await devtools.send('Emulation.setCPUThrottlingRate', { rate: slowdown });
+    }
+    server.responses.length = 0;
+    await page.goto(server.url);
+    await page.waitForFunction(() => performance.getEntriesByName('seringue-interactive').length > 0,
+                               null, { timeout: 30000 });
+    const { interactive, before } = await page.evaluate(() => {
+      const mark = performance.getEntriesByName('seringue-interactive')[0].startTime;
+      return {
+        interactive: mark,
+        before: performance.getEntriesByType('resource')
+            .filter((entry) => entry.startTime <= mark)
+            .map((entry) => new URL(entry.name).pathname),
+      };
+    });
+    if (worker) await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+    await networkIdle(server);
+    const bytesOf = (pathname) => server.responses.find((r) => r.pathname === pathname)?.bytes ?? 0;
+    const answered = ['/', ...new Set(before)];
+    return {
+      interactive,
+      beforeBytes: answered.reduce((sum, pathname) => sum + bytesOf(pathname), 0),
+      totalBytes: server.responses.reduce((sum, r) => sum + r.bytes, 0),
+      answered: answered.map((pathname) => [pathname, bytesOf(pathname)]),
+      fetched: server.responses.map((r) => [r.pathname, r.bytes]),
+    };
+  } finally {
+    await context.close();
+  }
 }
 
 function median(values) {
@@ -50,44 +118,52 @@ function median(values) {
   return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
 }
 
-// Milliseconds from the start of navigation to the page's own mark.
-async function timeToInteractive(page, url) {
-  await page.goto(url);
-  await waitForForm(page);
-  return page.evaluate(() => performance.getEntriesByName('seringue-interactive')[0].startTime);
-}
-
-const pageRows = await Promise.all(kPageFiles.map(sizes));
-const otherRows = await Promise.all(kOtherFiles.map(sizes));
-console.log('bytes: file, as stored, gzip -9, brotli -q 11');
-for (const row of [...pageRows, total(pageRows), ...otherRows, total([...pageRows, ...otherRows])]) {
-  console.log(`  ${row.file.padEnd(24)} ${String(row.raw).padStart(7)} ${String(row.gzip).padStart(7)} ${String(row.brotli).padStart(7)}`);
-}
-
-const server = await startSite(site);
+const sides = [
+  { name: 'page', server: await startCompressingServer(site), worker: true },
+  { name: 'yardstick', server: await startCompressingServer(yardstick), worker: false },
+];
+const slowdowns = [1, 4];
 const browser = await launchBrowser();
-const first = [];
-const kept = [];
-const slowed = [];
+const visits = new Map();
 for (let run = 0; run < runs; ++run) {
-  const context = await browser.newContext({ serviceWorkers: 'allow' });
-  const page = await context.newPage();
-  first.push(await timeToInteractive(page, server.url));
-  await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
-  kept.push(await timeToInteractive(page, server.url));
-  await context.close();
-
-  const slowContext = await browser.newContext({ serviceWorkers: 'allow' });
-  const slowPage = await slowContext.newPage();
-  const devtools = await slowContext.newCDPSession(slowPage);
-  await devtools.send('Emulation.setCPUThrottlingRate', { rate: 4 });
-  slowed.push(await timeToInteractive(slowPage, server.url));
-  await slowContext.close();
+  // Each run starts with the other side, so that neither always goes first.
+  const order = run % 2 ? [...sides].reverse() : sides;
+  for (const slowdown of slowdowns) {
+    for (const side of order) {
+      const key = `${side.name} ${slowdown}`;
+      if (!visits.has(key)) visits.set(key, []);
+      visits.get(key).push(await firstVisit(browser, side.server, { slowdown, worker: side.worker }));
+    }
+  }
 }
 await browser.close();
-await server.stop();
-const format = (values) => `median ${median(values).toFixed(1)} ms (min ${Math.min(...values).toFixed(1)}, max ${Math.max(...values).toFixed(1)})`;
-console.log(`time to interactive over ${runs} runs, headless Chromium:`);
-console.log(`  first visit:                 ${format(first)}`);
-console.log(`  from the service worker:     ${format(kept)}`);
-console.log(`  first visit, processor / 4: ${format(slowed)}`);
+for (const side of sides) await side.server.stop();
+
+const of = (name, slowdown) => visits.get(`${name} ${slowdown}`);
+const kb = (bytes) => `${(bytes / 1000).toFixed(1)} kB`;
+const column = (text) => String(text).padStart(30);
+const row = (label, page, yard, ratio) =>
+  console.log(`${label.padEnd(40)}${column(page)}${column(yard)}${ratio ? column(ratio) : ''}`);
+
+const [firstPage] = of('page', 1);
+console.log('what the page fetched on its first visit (brotli bytes; * before it answered):');
+const answeredPaths = new Set(firstPage.answered.map(([pathname]) => pathname));
+for (const [pathname, bytes] of firstPage.fetched) {
+  console.log(`  ${answeredPaths.has(pathname) ? '*' : ' '} ${pathname.padEnd(32)} ${String(bytes).padStart(7)}`);
+}
+console.log(`\nfirst visits over ${runs} interleaved runs, headless Chromium:`);
+row('', 'page', 'yardstick', 'page / yardstick');
+const bytes = (name, field) => median(of(name, 1).map((visit) => visit[field]));
+for (const [label, field] of [['bytes before it answers (brotli)', 'beforeBytes'],
+                              ['bytes of the whole visit (brotli)', 'totalBytes']]) {
+  const page = bytes('page', field);
+  const yard = bytes('yardstick', field);
+  row(label, kb(page), kb(yard), (page / yard).toFixed(2));
+}
+for (const slowdown of slowdowns) {
+  const times = (name) => of(name, slowdown).map((visit) => visit.interactive);
+  const text = (values) =>
+    `${median(values).toFixed(1)} ms (${Math.min(...values).toFixed(0)}-${Math.max(...values).toFixed(0)})`;
+  row(`time to interactive, processor / ${slowdown}`, text(times('page')), text(times('yardstick')),
+      (median(times('page')) / median(times('yardstick'))).toFixed(2));
+}
