@@ -149,16 +149,20 @@ function installed(context, family) {
 }
 
 // The design's face where the browser has it, otherwise the first in which
-// every caption stays whole within its control. Each face is looked for only
-// once those before it were missing or too wide: most browsers stop at the
-// first or second.
+// every caption stays whole within its control. Given them all in turn, the
+// browser takes the first it has, without a face being looked for: most
+// often the captions fit in that one, and nothing more is done. Otherwise
+// each face is looked for, in turn, until one fits.
 function chooseFont(form, elements) {
   const captioned = form.controls
       .filter((c) => c.kind === 'label' || c.kind === 'button')
       .map((c) => elements.get(c.name));
-  const context = document.createElement('canvas').getContext('2d');
   const root = document.documentElement.style;
-  const use = (family) => root.setProperty('--form-font', `"${family}", sans-serif`);
+  const use = (...families) => root.setProperty(
+      '--form-font', [...families.map((family) => `"${family}"`), 'sans-serif'].join(', '));
+  use(form.fontFamily, ...kFallbackFamilies);
+  if (captioned.every(captionFits)) return;
+  const context = document.createElement('canvas').getContext('2d');
   if (installed(context, form.fontFamily)) {
     use(form.fontFamily);
     return;
