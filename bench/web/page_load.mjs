@@ -22,11 +22,15 @@ import { fileForPath, launchBrowser, mimeTypeOf } from '../../tests/web/harness.
 const site = process.argv[2] ?? 'build/web/site';
 const runs = Number(process.argv[3] ?? 15);
 const yardstick = fileURLToPath(new URL('yardstick/', import.meta.url));
+// seringue.css as the site serves it, seringue.<digest>.css.
+const kDigestNamed = /\.[0-9a-f]{16}\.[a-z]+$/;
 
 // Serves `root` brotli-compressed at the highest quality, whatever the
 // browser says it accepts (Chromium asks for brotli over HTTPS only, and a
-// ward's server would speak HTTPS), and records each response: its path and
-// the bytes of its body as sent.
+// ward's server would speak HTTPS), with the caching headers the README asks
+// of a server (a name that carries a digest kept for ever, any other
+// revalidated), and records each response: its path and the bytes of its
+// body as sent.
 async function startCompressingServer(root) {
   const compressed = new Map();
   const responses = [];
@@ -48,7 +52,7 @@ async function startCompressingServer(root) {
       'Content-Type': mimeTypeOf(file),
       'Content-Encoding': 'br',
       'Content-Length': body.length,
-      'Cache-Control': 'no-cache',
+      'Cache-Control': kDigestNamed.test(pathname) ? 'public, max-age=31536000, immutable' : 'no-cache',
     });
     response.end(body);
     responses.push({ pathname, bytes: body.length });
@@ -147,9 +151,9 @@ const row = (label, page, yard, ratio) =>
 
 const [firstPage] = of('page', 1);
 console.log('what the page fetched on its first visit (brotli bytes; * before it answered):');
-const answeredPaths = new Set(firstPage.answered.map(([pathname]) => pathname));
+const unmarked = new Set(firstPage.answered.map(([pathname]) => pathname));
 for (const [pathname, bytes] of firstPage.fetched) {
-  console.log(`  ${answeredPaths.has(pathname) ? '*' : ' '} ${pathname.padEnd(32)} ${String(bytes).padStart(7)}`);
+  console.log(`  ${unmarked.delete(pathname) ? '*' : ' '} ${pathname.padEnd(40)} ${String(bytes).padStart(7)}`);
 }
 console.log(`\nfirst visits over ${runs} interleaved runs, headless Chromium:`);
 row('', 'page', 'yardstick', 'page / yardstick');
