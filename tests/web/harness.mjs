@@ -117,9 +117,28 @@ export async function fileForPath(root, pathname) {
   }
 }
 
+// What the server answers for a path: the file, or what `override(pathname)`
+// gives in its place, { status, type, body }, each optional. A body stands
+// for the file (served with the path's type unless `type` says otherwise); a
+// status without a body answers no file at all; a type alone serves the file
+// as that type. Nothing (undefined) serves the file as it is.
+async function answerFor(root, pathname, override) {
+  const given = (await override?.(pathname)) ?? {};
+  if (given.body !== undefined) {
+    return { status: given.status ?? 200, type: given.type ?? mimeTypeOf(pathname), body: given.body };
+  }
+  const file = given.status === undefined ? await fileForPath(root, pathname) : null;
+  if (file === null) {
+    return { status: given.status ?? 404, type: 'text/plain; charset=utf-8', body: 'not found\n' };
+  }
+  return { status: 200, type: given.type ?? mimeTypeOf(file), body: await readFile(file) };
+}
+
 // Serves the site on 127.0.0.1 at a free port. `requests` lists every request
-// the server received, in order: { method, url }.
-export async function startSite(root = siteFolder()) {
+// the server received, in order: { method, url }. `override` (see answerFor)
+// serves a path otherwise than the folder holds it: missing, of another
+// type, or another text.
+export async function startSite(root = siteFolder(), { override = null } = {}) {
   const requests = [];
   const server = createServer(async (request, response) => {
     requests.push({ method: request.method, url: request.url });
@@ -136,13 +155,8 @@ export async function startSite(root = siteFolder()) {
       response.writeHead(400).end();
       return;
     }
-    const file = await fileForPath(root, pathname);
-    if (file === null) {
-      response.writeHead(404, { 'Content-Type': 'text/plain; charset=utf-8' }).end('not found\n');
-      return;
-    }
-    const body = await readFile(file);
-    response.writeHead(200, { 'Content-Type': mimeTypeOf(file), 'Content-Length': body.length });
+    const { status, type, body } = await answerFor(root, pathname, override);
+    response.writeHead(status, { 'Content-Type': type, 'Content-Length': Buffer.byteLength(body) });
     response.end(request.method === 'HEAD' ? undefined : body);
   });
   await new Promise((resolveListen, reject) => {

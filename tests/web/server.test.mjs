@@ -38,9 +38,9 @@ after(async () => {
 });
 
 // A request with its path sent as written, never normalised by the client.
-function raw(method, path) {
+function raw(method, path, server = site) {
   return new Promise((resolve, reject) => {
-    const url = new URL(site.origin);
+    const url = new URL(server.origin);
     const req = request({ host: url.hostname, port: url.port, method, path, agent: false }, (response) => {
       const chunks = [];
       response.on('data', (chunk) => chunks.push(chunk));
@@ -104,6 +104,42 @@ test('only GET and HEAD', async () => {
   const head = await raw('HEAD', '/index.html');
   assert.equal(head.status, 200);
   assert.equal(head.body, '');
+});
+
+// A path served otherwise than the folder holds it, as a test of a broken
+// server needs: each row the override's answer and what the client gets.
+const kOverrides = [
+  { path: '/app.js', given: { status: 404 }, status: 404, type: 'text/plain; charset=utf-8', body: 'not found\n' },
+  { path: '/style.css', given: { type: 'text/plain' }, status: 200, type: 'text/plain', body: 'body{}' },
+  { path: '/new.js', given: { body: 'let x;' }, status: 200, type: 'text/javascript; charset=utf-8', body: 'let x;' },
+  {
+    path: '/index.html',
+    given: { status: 500, type: 'text/html', body: '<p>down' },
+    status: 500,
+    type: 'text/html',
+    body: '<p>down',
+  },
+  { path: '/manifest.webmanifest', given: undefined, status: 200, type: 'application/manifest+json', body: '{}' },
+  { path: '/missing.html', given: undefined, status: 404, type: 'text/plain; charset=utf-8', body: 'not found\n' },
+];
+
+test('an override serves a path otherwise than the folder holds it', async (t) => {
+  const answers = new Map(kOverrides.map((row) => [row.path, row.given]));
+  const asked = [];
+  const overridden = await h.startSite(site.root, {
+    override: (pathname) => {
+      asked.push(pathname);
+      return answers.get(pathname);
+    },
+  });
+  t.after(() => overridden.stop());
+  for (const row of kOverrides) {
+    await t.test(`${row.path} ${JSON.stringify(row.given)}`, async () => {
+      const response = await raw('GET', row.path, overridden);
+      assert.deepEqual(response, { status: row.status, type: row.type, body: row.body });
+    });
+  }
+  assert.deepEqual(asked, kOverrides.map((row) => row.path), 'the override is asked for each path');
 });
 
 test('every request recorded, and a stop refuses the next', async () => {
