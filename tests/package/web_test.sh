@@ -20,8 +20,8 @@ contents() {  # zip, version
   expected=$(printf '%s\n' LICENSE.txt LISEZMOI.txt icons/seringue-16.png \
     icons/seringue-192.png icons/seringue-32.png icons/seringue-512.png \
     icons/seringue.svg index.html manifest.webmanifest picture.DIGEST.png \
-    seringue-core.DIGEST.js seringue-core.DIGEST.wasm seringue.DIGEST.css \
-    seringue.DIGEST.js sw.js |
+    seringue-core.DIGEST.js seringue-core.DIGEST.wasm seringue-guard.DIGEST.js \
+    seringue.DIGEST.css seringue.DIGEST.js sw.js |
     sed "s|^|$folder/|" | LC_ALL=C sort)
   local named
   named=$(echo "$listing" | sed 's/\.[0-9a-f]\{16\}\./.DIGEST./' | LC_ALL=C sort)

@@ -470,6 +470,10 @@ async function start() {
   keepForOffline();
 }
 
+// Tells the page's guard that the module runs: from here on, a failure to
+// start is this module's to report.
+document.documentElement.dataset.started = 'true';
+
 // Without its core the form could only mislead: it is not shown, and the
 // page says why.
 start().catch((error) => {

@@ -13,7 +13,8 @@
 cmake_minimum_required(VERSION 3.25)
 
 # Named after their content, at the top of the site.
-set(digest_named seringue-core.wasm seringue-core.js seringue.js seringue.css picture.png)
+set(digest_named seringue-core.wasm seringue-core.js seringue.js seringue-guard.js
+  seringue.css picture.png)
 # Named the same in every release, as a browser or an installed app asks for
 # them: fetched afresh for each release. The site's root stands for
 # index.html; the larger icons serve only to install the app, which needs

@@ -1,0 +1,91 @@
+// The page starts in any browser, or says it cannot: whatever file fails to
+// load (a script or the stylesheet missing, served as the wrong type, in a
+// syntax the browser lacks), the form is not shown and the notice says why,
+// never a blank page nor a form that calculates nothing.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { readdir, readFile } from 'node:fs/promises';
+import { join } from 'node:path';
+
+import * as h from './harness.mjs';
+
+const shared = h.sharedSiteAndBrowser();
+
+// A file of the site by the name it is built with: the release names it
+// after its content (seringue.js becomes seringue.<digest>.js).
+const kSiteNames = await readdir(h.siteFolder());
+function siteName(plain) {
+  const dot = plain.lastIndexOf('.');
+  const named = new RegExp(`^${plain.slice(0, dot)}\\.[0-9a-f]+\\${plain.slice(dot)}$`);
+  const found = kSiteNames.filter((name) => name === plain || named.test(name));
+  assert.equal(found.length, 1, `one file of the site for ${plain}: ${found}`);
+  return found[0];
+}
+const sitePath = (plain) => `/${siteName(plain)}`;
+const siteText = (plain) => readFile(join(h.siteFolder(), siteName(plain)), 'utf8');
+
+// A syntax no browser has yet, as a browser too old for the page meets ours.
+const kUnknownSyntax = '\nexport const next = 1 |> Math.abs(%);\n';
+const asText = { type: 'text/plain; charset=utf-8' };
+
+// Each row: the file refused and how the server answers for it.
+const kRefusals = [
+  { name: 'the module missing', path: sitePath('seringue.js'), answer: { status: 404 } },
+  { name: 'the module served as text/plain', path: sitePath('seringue.js'), answer: asText },
+  {
+    name: 'the module in a syntax the browser lacks',
+    path: sitePath('seringue.js'),
+    answer: { body: (await siteText('seringue.js')) + kUnknownSyntax },
+  },
+  { name: "the core's loader missing", path: sitePath('seringue-core.js'), answer: { status: 404 } },
+  { name: "the core's loader served as text/plain", path: sitePath('seringue-core.js'), answer: asText },
+  {
+    name: "the core's loader in a syntax the browser lacks",
+    path: sitePath('seringue-core.js'),
+    answer: { body: (await siteText('seringue-core.js')) + kUnknownSyntax },
+  },
+  { name: 'the stylesheet missing', path: sitePath('seringue.css'), answer: { status: 404 } },
+  { name: 'the stylesheet served as text/plain', path: sitePath('seringue.css'), answer: asText },
+];
+
+// Once the page has loaded, or failed to, and the guard has looked: whether
+// the notice and the form are shown, and what the notice says.
+async function startState(page) {
+  await page.waitForFunction(() => document.readyState === 'complete', null, { timeout: 15000 });
+  await h.settle(page);
+  const notice = page.locator('#startFailure');
+  const noticeShown = await notice.isVisible();
+  return {
+    noticeShown,
+    notice: noticeShown ? (await notice.innerText()).replace(/\s+/g, ' ').trim() : null,
+    formShown: await page.locator('#Form1').isVisible(),
+  };
+}
+
+async function openOn(t, override) {
+  const site = await h.startSite(h.siteFolder(), { override });
+  t.after(() => site.stop());
+  const session = await h.newSession(t, shared.browser);
+  await session.page.goto(site.url);
+  return session;
+}
+
+test('whatever fails to load, the notice shows and the form does not', async (t) => {
+  for (const row of kRefusals) {
+    await t.test(row.name, async (t) => {
+      const { page } = await openOn(t, (pathname) => (pathname === row.path ? row.answer : undefined));
+      assert.deepEqual(await startState(page), {
+        noticeShown: true,
+        notice:
+          "Le programme n'a pas pu démarrer dans ce navigateur : aucun calcul n'est possible. " +
+          'Rechargez la page ; si cela ne suffit pas, utilisez un navigateur à jour.',
+        formShown: false,
+      });
+    });
+  }
+  await t.test('nothing refused: the form and no notice', async (t) => {
+    const { page } = await openOn(t, () => undefined);
+    await h.waitForForm(page);
+    assert.deepEqual(await startState(page), { noticeShown: false, notice: null, formShown: true });
+  });
+});
