@@ -19,10 +19,21 @@ const kBoxMargin = 16;
 const windowElement = document.getElementById('Form1');
 const clientElement = windowElement.querySelector('.client');
 
+// The browser's number format in its language, or its default format where
+// Intl refuses the language's tag (WebKitGTK under LANG=C.UTF-8 says "C").
+function browserNumberFormat() {
+  try {
+    return new Intl.NumberFormat(navigator.language);
+  } catch (error) {
+    if (!(error instanceof RangeError)) throw error;
+    return new Intl.NumberFormat();
+  }
+}
+
 // The separators the browser's language writes numbers with: the nurse
 // types them as she reads them everywhere else in her browser.
 function browserSeparators() {
-  const parts = new Intl.NumberFormat(navigator.language).formatToParts(12345.6);
+  const parts = browserNumberFormat().formatToParts(12345.6);
   const part = (type) => parts.find((p) => p.type === type)?.value ?? '';
   return {decimal: part('decimal'), grouping: part('group')};
 }
