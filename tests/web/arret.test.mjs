@@ -1,6 +1,7 @@
-// "Arrêt" stops the program: a tab cannot close itself, so the form stops
-// taking input and a notice says the tab may be closed. Nothing on the form
-// answers any more, from the mouse or the keyboard.
+// "Arrêt" stops the program: the form stops taking input and a notice says
+// the tab may be closed, in every browser and every kind of window, one a
+// script opened included: the page never closes itself under the nurse.
+// Nothing on the form answers any more, from the mouse or the keyboard.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 
@@ -22,6 +23,16 @@ const kWays = {
   },
 };
 
+const kStoppedNotice = 'Programme arrêté. Vous pouvez fermer cet onglet.';
+
+// Whether the window is closed or closing, and the stopped notice as drawn.
+async function stillThere(page) {
+  return page.evaluate(() => ({
+    closed: window.closed,
+    notice: document.getElementById('stoppedNotice').innerText.trim(),
+  }));
+}
+
 async function centreOf(page, id) {
   const box = await page.locator(`#${id}`).boundingBox();
   return [box.x + box.width / 2, box.y + box.height / 2];
@@ -36,6 +47,7 @@ test('Arrêt stops the form', async (t) => {
       assert.equal(await notice.isVisible(), false, 'no notice while the form works');
       await stop(page);
       await h.settle(page);
+      assert.deepEqual(await stillThere(page), { closed: false, notice: kStoppedNotice }, 'the window stays, its notice readable');
 
       assert.ok(await page.evaluate(() => document.querySelector('#Form1 .client').hasAttribute('inert')), "the form's controls are inert");
       assert.equal(await notice.isVisible(), true, 'the notice shows');
@@ -73,4 +85,33 @@ test('Arrêt stops the form', async (t) => {
       assert.deepEqual(await h.fieldTexts(page), kWorkedExample, 'the fields took keys');
     });
   }
+});
+
+// A window a script opened is one a page may close; Arrêt leaves it open
+// all the same. The form is opened from a click (so that no browser blocks
+// the window), then stopped from the window that opened it.
+test('Arrêt leaves open even a window a script opened', async (t) => {
+  const { page } = await shared.openForm(t);
+  await page.evaluate(() => {
+    const opener = document.createElement('button');
+    opener.id = 'opener';
+    opener.textContent = 'ouvrir';
+    opener.addEventListener('click', () => {
+      window.opened = window.open(location.href, 'seringue-arret', 'popup');
+    });
+    document.body.prepend(opener);
+  });
+  const opener = await page.locator('#opener').boundingBox();
+  await page.mouse.click(opener.x + opener.width / 2, opener.y + opener.height / 2);
+  await page.waitForFunction(() => window.opened?.document.documentElement.dataset.ready === 'true', null, {
+    timeout: 15000,
+  });
+  await page.evaluate(() => window.opened.document.getElementById('Command2').click());
+  await h.settle(page);
+  const opened = await page.evaluate(() => ({
+    closed: window.opened.closed,
+    notice: window.opened.closed ? null : window.opened.document.getElementById('stoppedNotice').innerText.trim(),
+  }));
+  assert.deepEqual(opened, { closed: false, notice: kStoppedNotice }, 'the window stays, its notice readable');
+  await page.evaluate(() => window.opened.close());
 });

@@ -444,15 +444,15 @@ class Form1 {
   }
 
   // A page cannot end its program: the form stops taking input and says
-  // so. A window the page opened itself, or an installed app's, closes.
-  // The title bar stays readable: it names the page.
+  // so, the same in every browser and every kind of window; the window is
+  // never closed under the nurse, who closes it herself once she has read
+  // the notice. The title bar stays readable: it names the page.
   arretClicked() {
     clientElement.inert = true;
     windowElement.classList.add('stopped');
     const notice = document.getElementById('stoppedNotice');
     notice.hidden = false;
     notice.focus();
-    window.close();
   }
 }
 
