@@ -279,10 +279,11 @@ class MessageBox {
 // goes to the core as U+FFFD, so that the report quotes "�" where it
 // stands, as for any text that is not Unicode, rather than a character the
 // nurse never typed: the binding's UTF-8 would pair the half with whatever
-// character follows it.
+// character follows it. A pair is matched whole before a lone half, so that
+// no lookbehind is needed (Safari has had it only since 16.4).
 function wellFormed(text) {
-  return text.replace(/[\uD800-\uDBFF](?![\uDC00-\uDFFF])|(?<![\uD800-\uDBFF])[\uDC00-\uDFFF]/g,
-                      '\uFFFD');
+  return text.replace(/[\uD800-\uDBFF][\uDC00-\uDFFF]|[\uD800-\uDFFF]/g,
+                      (units) => (units.length === 2 ? units : '\uFFFD'));
 }
 
 // How long a text is once a text field holds it: the field drops the line
