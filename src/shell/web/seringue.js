@@ -13,7 +13,8 @@ const kFallbackFamilies = [
   'DejaVu Sans Condensed',
 ];
 
-// Room left on either side of a box on a narrow screen, in CSS pixels.
+// Room left beside a box on a narrow screen, both sides together, in CSS
+// pixels: as the report's maximum width in seringue.css leaves.
 const kBoxMargin = 16;
 
 const windowElement = document.getElementById('Form1');
@@ -207,8 +208,11 @@ function fitToWidth() {
 }
 
 class MessageBox {
-  constructor(id) {
+  // `keepsLines`: each line stays whole, the box shrunk as a whole to fit
+  // the screen; otherwise its lines wrap, as the stylesheet says.
+  constructor(id, {keepsLines}) {
     this.dialog = document.getElementById(id);
+    this.keepsLines = keepsLines;
     this.title = this.dialog.querySelector('.box-title');
     this.text = this.dialog.querySelector('.box-text');
     this.ok = this.dialog.querySelector('.box-buttons button');
@@ -219,7 +223,7 @@ class MessageBox {
     this.dialog.addEventListener('keydown', (event) => this.keyDown(event));
     this.dialog.addEventListener('copy', (event) => this.copy(event));
     window.addEventListener('resize', () => {
-      if (this.dialog.open) this.fitToWidth();
+      if (this.dialog.open && this.keepsLines) this.fitToWidth();
     });
   }
 
@@ -236,18 +240,21 @@ class MessageBox {
     }));
     this.returnTo = returnTo;
     this.dialog.showModal();
-    this.fitToWidth();
+    if (this.keepsLines) this.fitToWidth();
     this.ok.focus();
   }
 
   // A line is never cut: on a screen narrower than the box, the box shrinks
-  // as a whole, as the window does. Zoomed rather than transformed, the box
-  // keeps its place in the middle of the screen.
+  // as a whole, as the window does. Laid out wider than the screen, it
+  // starts at the screen's left edge; shrunk, it is moved to the middle.
   fitToWidth() {
-    this.dialog.style.zoom = '';
-    const room = document.documentElement.clientWidth - kBoxMargin;
-    const scale = Math.min(1, room / this.dialog.offsetWidth);
-    if (scale < 1) this.dialog.style.zoom = String(scale);
+    this.dialog.style.transform = '';
+    const width = document.documentElement.clientWidth;
+    const scale = Math.min(1, (width - kBoxMargin) / this.dialog.offsetWidth);
+    if (scale === 1) return;
+    const laidOut = this.dialog.getBoundingClientRect();
+    const left = (width - laidOut.width * scale) / 2;
+    this.dialog.style.transform = `translateX(${left - laidOut.left}px) scale(${scale})`;
   }
 
   returnFocus() {
@@ -317,8 +324,8 @@ class Form1 {
     this.tabCycle = form.tabCycle.map((name) => elements.get(name));
     this.fields = new Map(form.controls.filter((c) => c.kind === 'field')
                               .map((c) => [c.field, elements.get(c.name)]));
-    this.resultBox = new MessageBox('resultBox');
-    this.errorReport = new MessageBox('errorReport');
+    this.resultBox = new MessageBox('resultBox', {keepsLines: true});
+    this.errorReport = new MessageBox('errorReport', {keepsLines: false});
     this.focusingClick = null;
     this.textBeforeComposition = '';
     for (const [name, element] of this.fields) this.wireField(name, element);
