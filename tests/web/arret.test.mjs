@@ -103,7 +103,7 @@ test('Arrêt leaves open even a window a script opened', async (t) => {
   });
   const opener = await page.locator('#opener').boundingBox();
   await page.mouse.click(opener.x + opener.width / 2, opener.y + opener.height / 2);
-  await page.waitForFunction(() => window.opened?.document.documentElement.dataset.ready === 'true', null, {
+  await page.waitForFunction(() => window.opened?.document?.documentElement?.dataset.ready === 'true', null, {
     timeout: 15000,
   });
   await page.evaluate(() => window.opened.document.getElementById('Command2').click());

@@ -27,7 +27,11 @@ const kBoxes = [
     texts: { ...kWorkedExample, hourly_dose: '0', syringe_volume: '0' },
     id: 'errorReport',
   },
-  { name: 'a report quoting a word wider than a phone', texts: { ...kWorkedExample, dose: 'x'.repeat(60) }, id: 'errorReport' },
+  {
+    name: 'a report quoting a word wider than a phone',
+    texts: { ...kWorkedExample, dose: 'x'.repeat(60) },
+    id: 'errorReport',
+  },
 ];
 
 // The open box as drawn: its rectangle, its title and lines (how many rows
@@ -76,7 +80,9 @@ function faultsOf(drawn, expectedId) {
   const { viewport, box } = drawn;
   if (drawn.id !== expectedId) faults.push(`the box is ${drawn.id}`);
   if (box.left < -0.5 || box.right > viewport.width + 0.5 || box.top < -0.5 || box.bottom > viewport.height + 0.5) {
-    faults.push(`the box spans ${box.left}..${box.right} x ${box.top}..${box.bottom} of ${viewport.width} x ${viewport.height}`);
+    faults.push(
+      `the box spans ${box.left}..${box.right} x ${box.top}..${box.bottom} of ${viewport.width} x ${viewport.height}`,
+    );
   }
   if (!['1', ''].includes(drawn.zoom)) faults.push(`the box is zoomed: ${drawn.zoom}`);
   if (drawn.titleCut) faults.push('the title is cut');
