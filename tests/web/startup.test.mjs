@@ -5,25 +5,17 @@
 // language tag Intl refuses still starts, with its default number format.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { readdir, readFile } from 'node:fs/promises';
+import { readFile } from 'node:fs/promises';
 import { join } from 'node:path';
 
 import * as h from './harness.mjs';
 
 const shared = h.sharedSiteAndBrowser();
 
-// A file of the site by the name it is built with: the release names it
-// after its content (seringue.js becomes seringue.<digest>.js).
-const kSiteNames = await readdir(h.siteFolder());
-function siteName(plain) {
-  const dot = plain.lastIndexOf('.');
-  const named = new RegExp(`^${plain.slice(0, dot)}\\.[0-9a-f]+\\${plain.slice(dot)}$`);
-  const found = kSiteNames.filter((name) => name === plain || named.test(name));
-  assert.equal(found.length, 1, `one file of the site for ${plain}: ${found}`);
-  return found[0];
-}
-const sitePath = (plain) => `/${siteName(plain)}`;
-const siteText = (plain) => readFile(join(h.siteFolder(), siteName(plain)), 'utf8');
+// A file of the site by its plain name: the release names it after its
+// content (seringue.js becomes seringue.<digest>.js).
+const sitePath = (plain) => `/${h.siteName(plain)}`;
+const siteText = (plain) => readFile(join(h.siteFolder(), h.siteName(plain)), 'utf8');
 
 // A syntax no browser has yet, as a browser too old for the page meets ours.
 const kUnknownSyntax = '\nexport const next = 1 |> Math.abs(%);\n';

@@ -167,7 +167,8 @@ test('a new release installs its own files, not those the browser kept', async (
       '/icons/seringue-16.png': await sha256(join(second, 'icons', 'seringue-16.png')),
       '/icons/seringue-32.png': await sha256(join(second, 'icons', 'seringue-32.png')),
     };
-    for (const plain of ['picture.png', 'seringue-core.js', 'seringue-core.wasm', 'seringue.css', 'seringue.js']) {
+    const named = ['picture.png', 'seringue-core.js', 'seringue-core.wasm', 'seringue-guard.js', 'seringue.css', 'seringue.js'];
+    for (const plain of named) {
       const file = h.siteName(plain, second);
       expected[`/${file}`] = await sha256(join(second, file));
     }
