@@ -12,8 +12,8 @@
 #                                         wine build/win64/bin/form1_test.exe
 #
 # Needs the Debian packages cmake, ninja-build, g++-mingw-w64-x86-64-posix,
-# g++-mingw-w64-i686-posix, googletest, wine, wine64, wine32:i386, xvfb and
-# python3.
+# g++-mingw-w64-i686-posix, googletest, wine, wine64, wine32:i386, xvfb,
+# python3, python3-pefile and icoutils.
 # Exits non-zero if a build or a test fails (or with COMMAND's status);
 # ctest's summary of each run closes it.
 set -euo pipefail

@@ -1,11 +1,13 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Checks a built seringue.exe from its PE headers, without running Windows.
 
 This reads what Windows reads before it starts the program, and what
 Explorer shows of it: the machine and image kind, the Windows it asks for,
 the DLLs and functions it needs, its link timestamp, its resources (their
 language, the version record, the icon group and the manifest) and, for the
-32-bit program, that its arithmetic is SSE2's.
+32-bit program, that its arithmetic is SSE2's. Debian's readers of Windows
+files read it: python3-pefile the headers, the imports and the version
+record, wrestool and icotool (icoutils) the resources, objdump the code.
 
     pe_check.py seringue.exe --machine X86 --objdump i686-w64-mingw32-objdump
     pe_check.py seringue.exe --machine AMD64
@@ -14,21 +16,24 @@ Prints one line per check and exits non-zero if any fails.
 """
 
 import argparse
+import os
 import re
-import struct
 import subprocess
 import sys
+import tempfile
 import xml.etree.ElementTree as ElementTree
+
+import pefile
 
 MACHINES = {  # CMAKE_SYSTEM_PROCESSOR: (COFF machine, optional header magic)
     "X86": (0x014C, 0x010B),
     "AMD64": (0x8664, 0x020B),
 }
-PE32 = 0x010B
 SUBSYSTEM_WINDOWS_GUI = 2
 VISTA = (6, 0)
-RT_ICON_GROUP, RT_VERSION, RT_MANIFEST = 14, 16, 24
-FRENCH_FRANCE = 0x040C
+RT_ICON_GROUP, RT_MANIFEST = 14, 24
+FRENCH_FRANCE = 1036
+VERSION_SIGNATURE = 0xFEEF04BD
 
 # DLLs every Windows has: seringue.exe must need no other, so that copying
 # it is installing it.
@@ -94,166 +99,41 @@ SETTINGS_2016 = "{http://schemas.microsoft.com/SMI/2016/WindowsSettings}"
 SSE2_DOUBLE_ARITHMETIC = re.compile(r"\s(addsd|subsd|mulsd|divsd)\s")
 
 
-class PeImage:
-    """The parts of a PE file the checks read."""
-
-    def __init__(self, data):
-        self.data = data
-        if data[:2] != b"MZ":
-            raise ValueError("no MZ header")
-        pe = struct.unpack_from("<I", data, 0x3C)[0]
-        if data[pe:pe + 4] != b"PE\0\0":
-            raise ValueError("no PE signature")
-        (self.machine, sections, self.timestamp, _, _, optional_size,
-         _) = struct.unpack_from("<HHIIIHH", data, pe + 4)
-        optional = pe + 24
-        self.magic, = struct.unpack_from("<H", data, optional)
-        # From here on the 32-bit and 64-bit headers lay out alike.
-        self.os_version = struct.unpack_from("<HH", data, optional + 40)
-        self.subsystem_version = struct.unpack_from("<HH", data, optional + 48)
-        self.subsystem, = struct.unpack_from("<H", data, optional + 68)
-        directories = optional + (96 if self.magic == PE32 else 112)
-        self.directories = [
-            struct.unpack_from("<II", data, directories + 8 * i)
-            for i in range(16)]
-        table = optional + optional_size
-        self.sections = [
-            struct.unpack_from("<IIII", data, table + 40 * i + 8)
-            for i in range(sections)]
-
-    def offset(self, rva):
-        for virtual_size, address, raw_size, raw_offset in self.sections:
-            if address <= rva < address + max(virtual_size, raw_size):
-                return raw_offset + rva - address
-        raise ValueError(f"RVA {rva:#x} in no section")
-
-    def c_string(self, rva):
-        start = self.offset(rva)
-        return self.data[start:self.data.index(b"\0", start)].decode("ascii")
-
-    def imports(self):
-        """Each imported DLL's name and the names of its functions."""
-        rva, _ = self.directories[1]
-        imports = {}
-        at = self.offset(rva)
-        while True:
-            descriptor = struct.unpack_from("<IIIII", self.data, at)
-            if not any(descriptor):
-                return imports
-            lookup, _, _, name, _ = descriptor
-            imports[self.c_string(name)] = self._imported_names(lookup)
-            at += 20
-
-    def _imported_names(self, lookup_rva):
-        entry_format, by_ordinal = (
-            ("<I", 1 << 31) if self.magic == PE32 else ("<Q", 1 << 63))
-        entry_size = struct.calcsize(entry_format)
-        names = []
-        at = self.offset(lookup_rva)
-        while True:
-            entry, = struct.unpack_from(entry_format, self.data, at)
-            if entry == 0:
-                return names
-            if entry & by_ordinal:
-                names.append(f"#{entry & 0xFFFF}")
-            else:
-                names.append(self.c_string((entry & 0x7FFFFFFF) + 2))
-            at += entry_size
-
-    def resources(self):
-        """(type, name, language) of every resource; ids, or names."""
-        root, _ = self.directories[2]
-        if root == 0:
-            return []
-        base = self.offset(root)
-        found = []
-        for type_id, names in self._entries(base, 0):
-            for name_id, languages in self._entries(base, names):
-                for language, _ in self._entries(base, languages):
-                    found.append((type_id, name_id, language))
-        return found
-
-    def resource(self, type_id, name_id):
-        """The bytes of a resource, in its first language; None if absent."""
-        root, _ = self.directories[2]
-        if root == 0:
-            return None
-        base = self.offset(root)
-        node = 0
-        for wanted in (type_id, name_id, None):  # None: the first language
-            node = next((target for ident, target in self._entries(base, node)
-                         if wanted is None or ident == wanted), None)
-            if node is None:
-                return None
-        rva, size = struct.unpack_from("<II", self.data, base + node)
-        start = self.offset(rva)
-        return self.data[start:start + size]
-
-    def _entries(self, base, directory):
-        """A directory's (id or name, where it points from the tree's base)."""
-        at = base + directory
-        named, numbered = struct.unpack_from("<HH", self.data, at + 12)
-        for i in range(named + numbered):
-            ident, target = struct.unpack_from("<II", self.data, at + 16 + 8 * i)
-            if ident & 0x80000000:
-                ident = self._resource_name(base + (ident & 0x7FFFFFFF))
-            yield ident, target & 0x7FFFFFFF
-
-    def _resource_name(self, at):
-        length, = struct.unpack_from("<H", self.data, at)
-        return self.data[at + 2:at + 2 + 2 * length].decode("utf-16-le")
-
-
-def version_blocks(data, at=0):
-    """A version record's block and its children: (key, value, children)."""
-    length, value_length, kind = struct.unpack_from("<HHH", data, at)
-    end = at + length
-    key_end = at + 6
-    while data[key_end:key_end + 2] != b"\0\0":
-        key_end += 2
-    key = data[at + 6:key_end].decode("utf-16-le")
-    value_at = (key_end + 2 + 3) & ~3
-    value_size = value_length * 2 if kind == 1 else value_length
-    value = data[value_at:value_at + value_size]
-    if kind == 1:
-        value = value.decode("utf-16-le").rstrip("\0")
-    children = []
-    child = (value_at + value_size + 3) & ~3
-    while child < end:
-        block = version_blocks(data, child)
-        children.append(block)
-        child = (child + struct.unpack_from("<H", data, child)[0] + 3) & ~3
-    return key, value, children
-
-
-def version_strings(record):
-    strings = {}
-    _, _, children = version_blocks(record)
-    for key, _, tables in children:
-        if key == "StringFileInfo":
-            for _, _, entries in tables:
-                strings.update((name, value) for name, value, _ in entries)
-    return strings
+def output(command):
+    return subprocess.run(command, check=True, capture_output=True,
+                          text=True).stdout
 
 
 def image_checks(image, machine):
     expected_machine, expected_magic = MACHINES[machine]
-    yield ("machine", image.machine == expected_machine,
-           f"{image.machine:#06x}, expected {expected_machine:#06x}")
-    yield ("optional header magic", image.magic == expected_magic,
-           f"{image.magic:#06x}, expected {expected_magic:#06x}")
-    yield ("Windows GUI subsystem", image.subsystem == SUBSYSTEM_WINDOWS_GUI,
-           f"subsystem {image.subsystem}")
-    yield ("OS version 6.0 (Vista)", image.os_version == VISTA,
-           "%d.%d" % image.os_version)
-    yield ("subsystem version 6.0 (Vista)", image.subsystem_version == VISTA,
-           "%d.%d" % image.subsystem_version)
-    yield ("no link timestamp", image.timestamp == 0,
-           f"{image.timestamp:#010x}")
+    header, optional = image.FILE_HEADER, image.OPTIONAL_HEADER
+    yield ("machine", header.Machine == expected_machine,
+           f"{header.Machine:#06x}, expected {expected_machine:#06x}")
+    yield ("optional header magic", optional.Magic == expected_magic,
+           f"{optional.Magic:#06x}, expected {expected_magic:#06x}")
+    yield ("Windows GUI subsystem",
+           optional.Subsystem == SUBSYSTEM_WINDOWS_GUI,
+           f"subsystem {optional.Subsystem}")
+    os_version = (optional.MajorOperatingSystemVersion,
+                  optional.MinorOperatingSystemVersion)
+    yield ("OS version 6.0 (Vista)", os_version == VISTA,
+           "%d.%d" % os_version)
+    subsystem_version = (optional.MajorSubsystemVersion,
+                         optional.MinorSubsystemVersion)
+    yield ("subsystem version 6.0 (Vista)", subsystem_version == VISTA,
+           "%d.%d" % subsystem_version)
+    yield ("no link timestamp", header.TimeDateStamp == 0,
+           f"{header.TimeDateStamp:#010x}")
+
+
+def imported_names(entry):
+    return [imported.name.decode() if imported.name
+            else f"#{imported.ordinal}" for imported in entry.imports]
 
 
 def import_checks(image):
-    imports = image.imports()
+    imports = {entry.dll.decode(): imported_names(entry)
+               for entry in getattr(image, "DIRECTORY_ENTRY_IMPORT", [])}
     others = [dll for dll in imports if dll.lower() not in SYSTEM_DLLS]
     yield ("only system DLLs imported", imports and not others,
            ", ".join(imports))
@@ -265,42 +145,65 @@ def import_checks(image):
            ", ".join(later) or f"{count} functions")
 
 
-def resource_checks(image):
-    resources = image.resources()
-    others = [f"type {kind} name {name}: {language:#06x}"
-              for kind, name, language in resources
-              if language != FRENCH_FRANCE]
+def version_strings(image):
+    return {key.decode(): value.decode()
+            for info in getattr(image, "FileInfo", [])
+            for block in info if block.Key == b"StringFileInfo"
+            for table in block.StringTable
+            for key, value in table.entries.items()}
+
+
+def version_checks(image):
+    if not hasattr(image, "VS_FIXEDFILEINFO"):
+        yield ("version record", False, "none")
+        return
+    fixed = image.VS_FIXEDFILEINFO[0]
+    ms, ls = fixed.FileVersionMS, fixed.FileVersionLS
+    yield ("FILEVERSION 1,0,0,0",
+           fixed.Signature == VERSION_SIGNATURE
+           and (ms, ls) == (0x00010000, 0),
+           f"{ms >> 16}.{ms & 0xFFFF}.{ls >> 16}.{ls & 0xFFFF}")
+    strings = version_strings(image)
+    for name, value in EXPECTED_STRINGS.items():
+        yield (f"{name} \"{value}\"", strings.get(name) == value,
+               repr(strings.get(name)))
+
+
+def icon_sizes(exe):
+    """The sizes of icon group 1, as an .ico file made of it lists them."""
+    with tempfile.TemporaryDirectory() as scratch:
+        icon = os.path.join(scratch, "group.ico")
+        output(["wrestool", "--extract", f"--type={RT_ICON_GROUP}",
+                "--name=1", f"--output={icon}", exe])
+        if not os.path.exists(icon):
+            return []
+        listing = output(["icotool", "--list", icon])
+    return sorted(int(width) for width in re.findall(r"--width=(\d+)",
+                                                     listing))
+
+
+def resource_checks(exe, image):
+    resources = output(["wrestool", "--list", exe]).splitlines()
+    others = [resource for resource in resources
+              if f" --language={FRENCH_FRANCE} " not in resource]
     yield ("every resource French (France)", resources and not others,
            "; ".join(others) or f"{len(resources)} resources")
 
-    record = image.resource(RT_VERSION, 1)
-    if record is None:
-        yield ("version record", False, "none")
-    else:
-        _, fixed, _ = version_blocks(record)
-        signature, _, ms, ls = struct.unpack_from("<IIII", fixed)
-        yield ("FILEVERSION 1,0,0,0",
-               signature == 0xFEEF04BD and (ms, ls) == (0x00010000, 0),
-               f"{ms >> 16}.{ms & 0xFFFF}.{ls >> 16}.{ls & 0xFFFF}")
-        strings = version_strings(record)
-        for name, value in EXPECTED_STRINGS.items():
-            yield (f"{name} \"{value}\"", strings.get(name) == value,
-                   repr(strings.get(name)))
+    yield from version_checks(image)
 
-    group = image.resource(RT_ICON_GROUP, 1)
-    sizes = []
-    if group is not None:
-        _, _, count = struct.unpack_from("<HHH", group)
-        sizes = sorted(group[6 + 14 * i] or 256 for i in range(count))
+    sizes = icon_sizes(exe)
     yield ("icon 1 holds 16, 32, 48 and 256 px", sizes == [16, 32, 48, 256],
            f"sizes {sizes}")
 
-    yield from manifest_checks(image.resource(RT_MANIFEST, 1))
+    manifest = subprocess.run(
+        ["wrestool", "--extract", "--raw", f"--type={RT_MANIFEST}",
+         "--name=1", exe], check=True, capture_output=True).stdout
+    yield from manifest_checks(manifest)
 
 
 def manifest_checks(manifest):
     try:
-        root = ElementTree.fromstring(manifest or b"")
+        root = ElementTree.fromstring(manifest)
     except ElementTree.ParseError as error:
         yield ("manifest", False, f"not XML: {error}")
         return
@@ -310,7 +213,8 @@ def manifest_checks(manifest):
     yield ("manifest: common controls 6",
            [c.get("version") for c in controls] == ["6.0.0.0"],
            f"{len(controls)} dependencies on them")
-    ids = [os.get("Id") for os in root.iter(f"{COMPATIBILITY}supportedOS")]
+    ids = [supported.get("Id")
+           for supported in root.iter(f"{COMPATIBILITY}supportedOS")]
     yield ("manifest: made for Vista, 7, 8, 8.1, 10 and 11",
            sorted(ids) == sorted(SUPPORTED_OS),
            ", ".join(SUPPORTED_OS.get(i, i) for i in ids) or "none")
@@ -328,8 +232,7 @@ def sse2_checks(exe, objdump):
     if objdump is None:
         yield ("SSE2 arithmetic", False, "no --objdump to disassemble with")
         return
-    code = subprocess.run([objdump, "-d", exe], check=True,
-                          capture_output=True, text=True).stdout
+    code = output([objdump, "-d", exe])
     found = len(SSE2_DOUBLE_ARITHMETIC.findall(code))
     yield ("built for SSE2: doubles computed in SSE2 registers", found > 0,
            f"{found} SSE2 double operations")
@@ -338,7 +241,7 @@ def sse2_checks(exe, objdump):
 def checks(exe, image, machine, objdump):
     yield from image_checks(image, machine)
     yield from import_checks(image)
-    yield from resource_checks(image)
+    yield from resource_checks(exe, image)
     if machine == "X86":
         yield from sse2_checks(exe, objdump)
 
@@ -351,8 +254,7 @@ def main():
                         help="the toolchain's objdump, which disassembles "
                              "the 32-bit program")
     arguments = parser.parse_args()
-    with open(arguments.exe, "rb") as exe:
-        image = PeImage(exe.read())
+    image = pefile.PE(arguments.exe)
     passed = failed = 0
     for name, ok, detail in checks(arguments.exe, image, arguments.machine,
                                    arguments.objdump):
