@@ -19,7 +19,7 @@ test_packages=(
   dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0 python3-gi
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine64 wine32:i386 file
   weston qt6-wayland dpkg-dev lintian icoutils msitools zip
-  python3-pefile
+  python3-pefile liblnk-utils
   appstream-compose python3-yaml wixl faketime locales
   emscripten nodejs chromium
 )

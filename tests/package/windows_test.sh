@@ -22,7 +22,6 @@ readonly publisher="The seringue developers"
 readonly window_title="seringue.example"
 # Fixed once for every version: a new one would install beside the old.
 readonly upgrade_code="{61EC62EB-AF79-4E32-BB36-F1F1BFD38E23}"
-file_fields=$(dirname "$0")/windows_file_fields.py
 
 fail() {
   echo "FAIL: $*" >&2
@@ -201,14 +200,22 @@ zip_contents() {  # zip, arch (win64 or win32), version, source dir
   iconv -f UTF-8 -t UTF-16 "$scratch/$folder/LISEZMOI.txt" >/dev/null ||
     fail "LISEZMOI.txt is not UTF-8"
   expect_equal "seringue.exe's machine and subsystem" \
-    "$(python3 "$file_fields" program "$scratch/$folder/seringue.exe" |
-      tr '\n' ' ')" "machine=$(machine_of "$arch") subsystem=windows "
+    "$(program_kind "$scratch/$folder/seringue.exe")" \
+    "$(format_of "$arch") Windows GUI "
 }
 
-machine_of() {  # arch
+# The mingw-w64 objdump reads both machines' programs; in the C locale, as
+# it translates its labels.
+program_kind() {  # exe: the file format it is read in, then its subsystem
+  LC_ALL=C x86_64-w64-mingw32-objdump -p "$1" |
+    sed -n -e 's/.*file format //p' -e 's/^Subsystem\t.*(\(.*\))$/\1/p' |
+    tr '\n' ' '
+}
+
+format_of() {  # arch
   case $1 in
-    win64) echo x86-64 ;;
-    win32) echo i386 ;;
+    win64) echo pei-x86-64 ;;
+    win32) echo pei-i386 ;;
     *) fail "unknown arch $1" ;;
   esac
 }
@@ -251,7 +258,7 @@ msi_property() {  # msi, name
 }
 
 msi_contents() {  # msi
-  local msi=$1 summary upgrade
+  local msi=$1 codepage summary upgrade
   expect_equal "ProductName" "$(msi_property "$msi" ProductName)" \
     "$product_name"
   expect_equal "Manufacturer" "$(msi_property "$msi" Manufacturer)" \
@@ -262,13 +269,19 @@ msi_contents() {  # msi
   expect_equal "ProductLanguage" "$(msi_property "$msi" ProductLanguage)" 1036
   expect_equal "ARPPRODUCTICON" "$(msi_property "$msi" ARPPRODUCTICON)" \
     seringue.ico
-  summary=$(python3 "$file_fields" summary "$msi")
-  expect_equal "the summary's code page" \
-    "$(sed -n 's/^codepage=//p' <<<"$summary")" 1252
+  # msiinfo prints the summary's texts as stored (its labels in the C
+  # locale, untranslated); file reads its code page.
+  codepage=$(file -b "$msi" | sed -n 's/.*, Code page: \([0-9]*\).*/\1/p')
+  expect_equal "the summary's code page" "$codepage" 1252
+  # Windows reads the texts in the code page: UTF-8 bytes there show as two
+  # wrong letters for each accented one.
+  summary=$(LC_ALL=C msiinfo suminfo "$msi" |
+    iconv -f "CP$codepage" -t UTF-8) ||
+    fail "the summary's texts are not code page $codepage"
   expect_equal "the summary's subject" \
-    "$(sed -n 's/^subject=//p' <<<"$summary")" "$product_name"
+    "$(sed -n 's/^Subject: //p' <<<"$summary")" "$product_name"
   expect_equal "the summary's template" \
-    "$(sed -n 's/^template=//p' <<<"$summary")" "Intel;1036"
+    "$(sed -n 's/^Template: //p' <<<"$summary")" "Intel;1036"
   # UTF-8 read as 1252 shows as Ã and another letter.
   if grep -q 'Ã' <<<"$summary"; then
     fail "the summary holds UTF-8 texts: $summary"
@@ -430,14 +443,14 @@ find_shortcut() {
 
 expect_shortcut() {  # lnk, product code; sets shortcut_target and _folder
   local fields icon
-  fields=$(python3 "$file_fields" shortcut "$1")
-  shortcut_target=$(sed -n 's/^target=//p' <<<"$fields")
-  shortcut_folder=$(sed -n 's/^working_dir=//p' <<<"$fields")
+  fields=$(lnkinfo "$1") || fail "lnkinfo cannot read $1"
+  shortcut_target=$(shortcut_field "$fields" 'Local path')
+  shortcut_folder=$(shortcut_field "$fields" 'Working directory')
   expect_equal "the shortcut's target" "$shortcut_target" \
     'C:\Program Files (x86)\seringue\seringue.exe'
   expect_equal "the shortcut's folder" "$shortcut_folder" \
     "C:\\Program Files (x86)\\seringue\\"
-  icon=$(sed -n 's/^icon=//p' <<<"$fields")
+  icon=$(shortcut_field "$fields" 'Icon location')
   expect_equal "the shortcut's icon" "$icon" \
     "C:\\windows\\Installer\\$2\\seringue.ico"
   [[ $(file -b "$(unix_path "$icon")") == "MS Windows icon resource"* ]] ||
@@ -448,6 +461,10 @@ expect_shortcut() {  # lnk, product code; sets shortcut_target and _folder
   grep -qxF "\"ProductIcon\"=\"${icon//\\/\\\\}\"" "$scratch/products" ||
     fail "the product's icon is not $icon"
   pass "the product's icon is $icon"
+}
+
+shortcut_field() {  # lnkinfo's text, a field's name: its value
+  sed -n "s/^\t$2\t*: //p" <<<"$1"
 }
 
 unix_path() {  # a C:\ path
