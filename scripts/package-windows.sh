@@ -11,8 +11,8 @@
 # Each build folder is one made by the win64 or win32 preset (bin/seringue.exe
 # built). The same inputs give the same bytes: every file time inside is
 # SOURCE_DATE_EPOCH (default: the last commit's time) and files go in in a
-# fixed order. Needs the Debian packages zip, msitools, wixl, faketime and
-# python3.
+# fixed order. Needs the Debian packages zip, msitools, wixl, faketime,
+# binutils-mingw-w64-x86-64 and python3.
 set -euo pipefail
 
 if [[ $# -ne 3 ]]; then
@@ -30,14 +30,14 @@ source "$source_dir/scripts/release-env.sh"
 
 # A program built for the other machine would be packaged under the wrong
 # name: the arguments' order is easily swapped.
-check_machine() {  # exe, the machine its PE header must name (hex)
-  local machine
-  machine=$(python3 -c 'import struct, sys
-data = open(sys.argv[1], "rb").read(4096)
-header = struct.unpack_from("<I", data, 0x3C)[0]
-print("%04x" % struct.unpack_from("<H", data, header + 4)[0])' "$1")
-  if [[ $machine != "$2" ]]; then
-    echo "$1 is built for machine $machine, not $2" >&2
+# The mingw-w64 objdump names either machine's file format (in the C locale,
+# as it translates its labels).
+check_machine() {  # exe, the file format its PE header makes it
+  local format
+  format=$(LC_ALL=C x86_64-w64-mingw32-objdump -f "$1" |
+    sed -n 's/.*file format //p')
+  if [[ $format != "$2" ]]; then
+    echo "$1 is built for $format, not $2" >&2
     exit 1
   fi
 }
@@ -47,8 +47,8 @@ icon=$win32_build/src/shell/win32/seringue.ico
 for input in "$win64_exe" "$win32_exe" "$icon"; do
   [[ -f $input ]] || { echo "missing $input" >&2; exit 1; }
 done
-check_machine "$win64_exe" 8664  # x86-64
-check_machine "$win32_exe" 014c  # i386
+check_machine "$win64_exe" pei-x86-64
+check_machine "$win32_exe" pei-i386
 
 staging=$(mktemp -d)
 trap 'rm -rf "$staging"' EXIT
