@@ -14,7 +14,7 @@ const kColorSchemes = ['light', 'dark'];
 // What axe-core finds wrong, and the texts whose contrast it could not
 // decide: a contrast left undecided is no contrast checked.
 async function violations(page) {
-  await page.addScriptTag({ path: h.axeScript });
+  await h.addAxe(page);
   const { found, undecided } = await page.evaluate(async () => {
     const results = await window.axe.run(document);
     return { found: results.violations, undecided: results.incomplete.filter((v) => v.id === 'color-contrast') };
@@ -35,8 +35,8 @@ const kStates = {
   },
   'the report for a text too long open': async (page) => {
     await page.locator('#txtDosage').focus();
-    const cdp = await page.context().newCDPSession(page);
-    await cdp.send('Input.insertText', { text: '5'.repeat(100000) });
+    await page.evaluate(() => navigator.clipboard.writeText('5'.repeat(100000)));
+    await page.keyboard.press('Control+KeyV');
     assert.equal((await h.waitForBox(page)).id, 'errorReport');
   },
   'the form stopped': async (page) => {
@@ -52,7 +52,9 @@ test('axe-core finds no violation', async (t) => {
         await t.test(state, async (t) => {
           // The page's Content Security Policy refuses inline scripts, as it
           // should; axe-core is let in past it.
-          const { page } = await shared.openForm(t, { bypassCSP: true, colorScheme });
+          const session = await shared.openForm(t, { bypassCSP: true, colorScheme });
+          const { page } = session;
+          await h.allowClipboard(session, shared.site.origin);
           await reach(page);
           assert.deepEqual(await violations(page), []);
         });
@@ -228,7 +230,9 @@ async function fieldsInTree(page) {
     .map((node) => ({ name: node.name?.value ?? null, description: node.description?.value ?? null }));
 }
 
-test('each field is named by its caption and described by its unit', async (t) => {
+const kNoTree = h.engine !== 'chromium' && "reads Chromium's accessibility tree through the DevTools protocol";
+
+test('each field is named by its caption and described by its unit', { skip: kNoTree }, async (t) => {
   const { page } = await shared.openForm(t);
   const expected = await h.askCore(page, (core) =>
     core

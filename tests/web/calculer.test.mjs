@@ -59,8 +59,9 @@ test('the worked example gives its five lines under either browser language', as
 });
 
 test('Ctrl+C in the result box with nothing selected copies its five lines', async (t) => {
-  const { context, page } = await shared.openForm(t, { locale: 'fr-FR' });
-  await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: shared.site.origin });
+  const session = await shared.openForm(t, { locale: 'fr-FR' });
+  const { page } = session;
+  await h.allowClipboard(session, shared.site.origin);
   await h.typeFields(page, kWorkedExample);
   await h.calculer(page);
   await page.evaluate(() => navigator.clipboard.writeText('rien'));
@@ -88,11 +89,20 @@ const kCopiedReports = [
   },
 ];
 
+// The report's text as the clipboard holds it, one line a line. WebKit puts
+// a no-break space on the clipboard as a plain space, whatever the page
+// gives it.
+function copiedText(text) {
+  const lines = text.replaceAll('\r\n', '\n');
+  return h.engine === 'webkit' ? lines.replaceAll(NBSP, ' ') : lines;
+}
+
 test('Ctrl+C in the error report with nothing selected copies its lines', async (t) => {
   for (const row of kCopiedReports) {
     await t.test(row.name, async (t) => {
-      const { context, page } = await shared.openForm(t, { locale: 'fr-FR' });
-      await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: shared.site.origin });
+      const session = await shared.openForm(t, { locale: 'fr-FR' });
+      const { page } = session;
+      await h.allowClipboard(session, shared.site.origin);
       await h.typeFields(page, row.fields);
       const desktop = await h.desktopBox(page, row.fields);
       assert.equal((await h.calculer(page)).id, 'errorReport');
@@ -100,7 +110,7 @@ test('Ctrl+C in the error report with nothing selected copies its lines', async 
       assert.equal(await page.evaluate(() => String(getSelection())), '');
       await page.keyboard.press('Control+KeyC');
       await h.settle(page);
-      assert.equal(await page.evaluate(() => navigator.clipboard.readText()), desktop.text.replaceAll('\r\n', '\n'));
+      assert.equal(await page.evaluate(() => navigator.clipboard.readText()), copiedText(desktop.text));
       assert.equal((await h.openBox(page))?.id, 'errorReport', 'copying leaves the box open');
     });
   }

@@ -77,9 +77,12 @@ const kFocusings = {
   },
 };
 
+// Ways of editing only the DevTools protocol has, in Chromium alone.
+const kThroughCdp = h.engine !== 'chromium' && "only Chromium's DevTools protocol edits a field this way";
+
 test('the start 0 is selected whole however its field takes the focus', async (t) => {
   for (const [how, focus] of Object.entries(kFocusings)) {
-    await t.test(how, async (t) => {
+    await t.test(how, { skip: how.includes('DOM.focus') && kThroughCdp }, async (t) => {
       const { page } = await shared.openForm(t);
       await focus(page);
       assert.deepEqual(await h.focusAndSelection(page), { id: 'txtDosage', whole: true });
@@ -126,12 +129,16 @@ test('after a report the focus is on the field it names, its text selected', asy
     });
   }
   await t.test('an edit too long', async (t) => {
-    const { page } = await shared.openForm(t);
+    const session = await shared.openForm(t);
+    const { page } = session;
+    await h.allowClipboard(session, shared.site.origin);
     const limit = await h.askCore(page, (core) => core.fieldLengthLimit);
     await h.setFields(page, { hourly_dose: '20' });
     await page.locator('#txtPoso').focus();
     await page.keyboard.press('End');
-    await insertText(page, '1'.repeat(limit));
+    // Pasted where no driver but Chromium's inserts text as an input method.
+    if (h.engine === 'chromium') await insertText(page, '1'.repeat(limit));
+    else await pasteText(page, '1'.repeat(limit));
     const expected = await h.askCore(page, (core, length) => core.boxForEdit(core.Field.hourlyDose, length), limit + 2);
     assert.equal(expected.fieldToCorrect, 'hourlyDose');
     const box = await h.waitForBox(page);
@@ -200,9 +207,11 @@ const kLongTexts = [
 
 test('a text longer than a field takes is refused whole', async (t) => {
   for (const row of kLongTexts) {
-    await t.test(`${row.name} ${row.way}`, async (t) => {
-      const { context, page } = await shared.openForm(t);
-      await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: shared.site.origin });
+    const cdpOnly = (row.way.includes('insertText') || row.way === 'dropped') && kThroughCdp;
+    await t.test(`${row.name} ${row.way}`, { skip: cdpOnly }, async (t) => {
+      const session = await shared.openForm(t);
+      const { page } = session;
+      await h.allowClipboard(session, shared.site.origin);
       const expected = await h.askCore(page, (core, length) => core.boxForEdit(core.Field.dose, length), row.length);
       assert.ok(expected, 'the core refuses that length');
       await page.locator('#txtDosage').focus();
@@ -287,9 +296,10 @@ async function composeText(page, text) {
 
 test('at the limit a field takes what fits and refuses the rest', async (t) => {
   for (const row of kAtTheLimit) {
-    await t.test(row.name, async (t) => {
-      const { context, page } = await shared.openForm(t);
-      await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: shared.site.origin });
+    await t.test(row.name, { skip: row.name.includes('composed') && kThroughCdp }, async (t) => {
+      const session = await shared.openForm(t);
+      const { page } = session;
+      await h.allowClipboard(session, shared.site.origin);
       const limit = await h.askCore(page, (core) => core.fieldLengthLimit);
       const before = row.held(limit);
       await h.setFields(page, { dose: before });
@@ -310,8 +320,9 @@ test('at the limit a field takes what fits and refuses the rest', async (t) => {
 });
 
 test('Ctrl+C in the report for a text too long copies its text', async (t) => {
-  const { context, page } = await shared.openForm(t);
-  await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: shared.site.origin });
+  const session = await shared.openForm(t);
+  const { page } = session;
+  await h.allowClipboard(session, shared.site.origin);
   const limit = await h.askCore(page, (core) => core.fieldLengthLimit);
   const expected = await h.askCore(page, (core, length) => core.boxForEdit(core.Field.dose, length), limit + 1);
   await page.locator('#txtDosage').focus();

@@ -1,9 +1,20 @@
 // What every browser test of the web page shares: the site served from a
 // folder on 127.0.0.1 by a server of our own that records each request and
-// can be stopped to cut the network, headless Chromium from the system (never
-// downloaded), one fresh browser context per test, and the page's own
-// vocabulary (its fields, its boxes) so that each test reads as the nurse
-// works the form.
+// can be stopped to cut the network; the browser, in the engine
+// SERINGUE_WEB_ENGINE names, always the system's own (never downloaded):
+// Chromium driven by playwright-core, Firefox ESR by puppeteer-core over
+// WebDriver BiDi, WebKitGTK's MiniBrowser by selenium-webdriver through
+// WebKitWebDriver (under an X server: scripts/under-xvfb.sh); one browser for
+// each language and colour scheme a test file uses and a fresh session (an
+// empty profile) for each test; and the page's own vocabulary (its fields,
+// its boxes) so that each test reads as the nurse works the form.
+//
+// A test drives `page` with the part of Playwright's Page API that every
+// engine's driver gives (engines.mjs): goto, reload, evaluate,
+// waitForFunction, keyboard, mouse.click, locator(css) with click, focus,
+// fill, pressSequentially, isVisible, innerText and boundingBox, screenshot,
+// setViewportSize and viewportSize. Anything else is Chromium's alone, and a
+// test that needs it says so where it is skipped.
 import { execFileSync } from 'node:child_process';
 import { existsSync, accessSync, constants as fsConstants, readdirSync } from 'node:fs';
 import { readFile, realpath, stat } from 'node:fs/promises';
@@ -13,22 +24,26 @@ import assert from 'node:assert/strict';
 import { after, before } from 'node:test';
 import { fileURLToPath } from 'node:url';
 
-export const testsFolder = fileURLToPath(new URL('.', import.meta.url));
+import { FirefoxBrowsers, WebKitDrivers } from './engines.mjs';
 
-// A test that cannot run fails, and says why.
-const playwrightPackage = join(testsFolder, 'node_modules', 'playwright-core', 'package.json');
-if (!existsSync(playwrightPackage)) {
-  throw new Error(
-    `${join(testsFolder, 'node_modules')} is missing or incomplete: ` +
-      'install the test tools with `npm ci --prefix tests/web`',
-  );
-}
-const { chromium } = await import('playwright-core');
+export const testsFolder = fileURLToPath(new URL('.', import.meta.url));
 
 // The browser engine the tests run in: chromium, firefox or webkit, from
 // SERINGUE_WEB_ENGINE. A check that only one engine can make is skipped in
 // the others, and says so.
 export const engine = process.env.SERINGUE_WEB_ENGINE ?? 'chromium';
+const kDrivers = { chromium: 'playwright-core', firefox: 'puppeteer-core', webkit: 'selenium-webdriver' };
+if (!(engine in kDrivers)) {
+  throw new Error(`SERINGUE_WEB_ENGINE=${engine}: the engines are ${Object.keys(kDrivers).join(', ')}`);
+}
+
+// A test that cannot run fails, and says why.
+if (!existsSync(join(testsFolder, 'node_modules', kDrivers[engine], 'package.json'))) {
+  throw new Error(
+    `${join(testsFolder, 'node_modules')} is missing or incomplete: ` +
+      'install the test tools with `PUPPETEER_SKIP_DOWNLOAD=1 npm ci --prefix tests/web`',
+  );
+}
 
 export const axeScript = join(testsFolder, 'node_modules', 'axe-core', 'axe.min.js');
 
@@ -181,20 +196,29 @@ export async function startSite(root = siteFolder(), { override = null } = {}) {
   };
 }
 
-// The system's Chromium: SERINGUE_CHROMIUM, else `chromium` on PATH.
-export function chromiumPath() {
-  if (process.env.SERINGUE_CHROMIUM) return process.env.SERINGUE_CHROMIUM;
-  for (const folder of (process.env.PATH ?? '').split(delimiter)) {
-    if (!folder) continue;
-    const candidate = join(folder, 'chromium');
-    try {
-      accessSync(candidate, fsConstants.X_OK);
-      return candidate;
-    } catch {
-      // not in this folder
+// A program of the system: the variable's value, else the first of the
+// names found on PATH or as an absolute path.
+function systemProgram(variable, names, what) {
+  if (process.env[variable]) return process.env[variable];
+  for (const name of names) {
+    const candidates = name.startsWith('/')
+      ? [name]
+      : (process.env.PATH ?? '').split(delimiter).filter(Boolean).map((folder) => join(folder, name));
+    for (const candidate of candidates) {
+      try {
+        accessSync(candidate, fsConstants.X_OK);
+        return candidate;
+      } catch {
+        // not there
+      }
     }
   }
-  throw new Error('no Chromium: set SERINGUE_CHROMIUM or put `chromium` on PATH');
+  throw new Error(`no ${what}: set ${variable} or install it (${names.join(', ')})`);
+}
+
+// The system's Chromium: SERINGUE_CHROMIUM, else `chromium` on PATH.
+export function chromiumPath() {
+  return systemProgram('SERINGUE_CHROMIUM', ['chromium'], 'Chromium (Debian package chromium)');
 }
 
 // Nothing of the browser's own reaches out: no update, sync or field trial
@@ -208,29 +232,88 @@ export const kChromiumArgs = [
   '--disable-gpu',
 ];
 
+// The browser of the engine the tests run in: Playwright's Browser for
+// Chromium; for Firefox and WebKit, a launcher of one browser (or driver)
+// for each language and colour scheme, started when first asked for.
 export async function launchBrowser() {
+  if (engine === 'firefox') {
+    const { default: puppeteer } = await import('puppeteer-core');
+    const firefox = systemProgram(
+      'SERINGUE_FIREFOX',
+      ['/usr/lib/firefox-esr/firefox-esr'],
+      'Firefox ESR (Debian package firefox-esr)',
+    );
+    return new FirefoxBrowsers(puppeteer, firefox);
+  }
+  if (engine === 'webkit') {
+    if (!process.env.DISPLAY) throw new Error('no DISPLAY: WebKitGTK runs under an X server (scripts/under-xvfb.sh)');
+    const selenium = await import('selenium-webdriver');
+    const remote = await import('selenium-webdriver/remote/index.js');
+    const portprober = await import('selenium-webdriver/net/portprober.js');
+    return new WebKitDrivers(
+      { ...selenium, remote, portprober },
+      {
+        driverPath: systemProgram('SERINGUE_WEBKIT_DRIVER', ['WebKitWebDriver'], 'WebKitWebDriver (Debian package webkit2gtk-driver)'),
+        browserPath: systemProgram(
+          'SERINGUE_MINIBROWSER',
+          ['/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser'],
+          'MiniBrowser (Debian package webkit2gtk-driver)',
+        ),
+      },
+    );
+  }
+  const { chromium } = await import('playwright-core');
   return chromium.launch({ executablePath: chromiumPath(), headless: true, args: kChromiumArgs });
 }
 
-// A fresh context (an empty profile) in the browser language `locale`,
-// closed when the test `t` ends. Every URL the browser asks for, from the
-// page or its service worker, lands in `browserRequests`; uncaught page
-// errors in `pageErrors`. `bypassCSP` lets a test put a script of its own
-// into the page (axe-core) past the page's Content Security Policy.
-// `colorScheme` is the system's theme the page sees: 'light' or 'dark'.
+// A fresh session (an empty profile) in the browser language `locale` and
+// the colour scheme `colorScheme`, closed when the test `t` ends.
+// `browserRequests` lists every URL the browser asks for, from the page or
+// its service worker, as far as the engine tells: Firefox tells only the
+// page's own, WebKit's WebDriver none (null: read the server's record).
+// Uncaught page errors land in `pageErrors` (WebKit: those after the page
+// loaded). `newPage()` opens a second tab of the same profile. `bypassCSP`
+// lets Chromium put a script of the test's own into the page past its
+// Content Security Policy; addAxe does it in every engine. `context` is
+// Playwright's, in Chromium only.
 export async function newSession(
   t,
   browser,
-  { locale = 'fr-FR', viewport = { width: 1024, height: 768 }, bypassCSP = false, colorScheme = 'light' } = {},
+  { locale = 'fr-FR', viewport = { width: 1024, height: 768 }, colorScheme = 'light', bypassCSP = false } = {},
 ) {
-  const context = await browser.newContext({ locale, viewport, bypassCSP, colorScheme, serviceWorkers: 'allow' });
+  if (engine !== 'chromium') return browser.newSession(t, { locale, viewport, colorScheme });
+  const context = await browser.newContext({ locale, viewport, colorScheme, bypassCSP, serviceWorkers: 'allow' });
   t.after(() => context.close());
   const browserRequests = [];
   const pageErrors = [];
   context.on('request', (request) => browserRequests.push(request.url()));
   context.on('page', (page) => page.on('pageerror', (error) => pageErrors.push(String(error))));
   const page = await context.newPage();
-  return { context, page, browserRequests, pageErrors };
+  return {
+    context,
+    page,
+    browserRequests,
+    pageErrors,
+    newPage: () => context.newPage(),
+    cookies: () => context.cookies(),
+  };
+}
+
+// axe-core put into the page, as a script of the page's own: in Chromium
+// through a session opened with bypassCSP, elsewhere by the driver, whose
+// scripts the page's CSP does not hold.
+export async function addAxe(page) {
+  if (engine === 'chromium') await page.addScriptTag({ path: axeScript });
+  else await page.addScript(await readFile(axeScript, 'utf8'));
+}
+
+// The clipboard open to the page's script, as a nurse's paste and copy
+// reach it: Chromium grants the permission to the session; Firefox opens it
+// in its prefs (engines.mjs).
+export async function allowClipboard(session, origin) {
+  if (engine === 'chromium') {
+    await session.context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin });
+  }
 }
 
 // Waits for the page to say the form is ready: the core loaded, the form

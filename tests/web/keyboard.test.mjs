@@ -184,6 +184,6 @@ test('Space presses the focused Calculer', async (t) => {
     await page.keyboard.press('Space');
     await h.settle(page);
     assert.deepEqual((await formState(page)).openBoxes, []);
-    assert.equal(await page.locator('#txtDosage').inputValue(), '0 ');
+    assert.equal((await h.fieldTexts(page)).dose, '0 ');
   });
 });

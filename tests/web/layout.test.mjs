@@ -99,7 +99,7 @@ function assertNear(actual, expected, tolerance, what) {
 
 test('the page title and the window title bar', async (t) => {
   const { page } = await shared.openForm(t);
-  assert.equal(await page.title(), 'seringue.example');
+  assert.equal(await page.evaluate(() => document.title), 'seringue.example');
   const bar = await page.evaluate(() => {
     const titleBar = document.querySelector('#Form1 .title-bar');
     if (!titleBar) return null;
@@ -136,8 +136,9 @@ test('every control of its kind, with its caption', async (t) => {
   const { page } = await shared.openForm(t);
   for (const control of kControls) {
     await t.test(control.name, async () => {
-      const element = page.locator(`#${control.name}`);
-      const facts = await element.evaluate((e) => ({
+      const facts = await page.evaluate((id) => {
+        const e = document.getElementById(id);
+        return {
         tag: e.tagName,
         type: e.getAttribute('type'),
         value: e.value,
@@ -149,14 +150,18 @@ test('every control of its kind, with its caption', async (t) => {
         ariaHidden: e.getAttribute('aria-hidden'),
         loaded: e.tagName === 'IMG' ? e.complete && e.naturalWidth > 0 : null,
         inClient: document.querySelector('#Form1 .client').contains(e),
-      }));
+        };
+      }, control.name);
       assert.ok(facts.inClient, 'inside #Form1 .client');
       switch (control.kind) {
         case 'label':
           assert.equal(facts.text, control.text);
           if (control.container) {
             assert.ok(
-              await page.locator(`#${control.container}`).evaluate((c, id) => c.contains(document.getElementById(id)), control.name),
+              await page.evaluate(
+                ([container, id]) => document.getElementById(container).contains(document.getElementById(id)),
+                [control.container, control.name],
+              ),
               `inside #${control.container}`,
             );
           }
@@ -169,25 +174,13 @@ test('every control of its kind, with its caption', async (t) => {
             facts.labelIds.includes(control.label) || facts.labelledBy.includes(control.label),
             `labelled by #${control.label} (labels: ${facts.labelIds}, aria-labelledby: ${facts.labelledBy})`,
           );
-          assert.equal(
-            await page.getByRole('textbox', { name: control.text, exact: true }).evaluate((e) => e.id),
-            control.name,
-          );
           break;
         case 'button':
           assert.equal(facts.tag, 'BUTTON');
           assert.equal(facts.type, 'button');
           assert.equal(facts.text, control.text);
-          assert.equal(
-            await page.getByRole('button', { name: control.text, exact: true }).evaluate((e) => e.id),
-            control.name,
-          );
           break;
         case 'group':
-          assert.equal(
-            await page.getByRole('group', { name: control.text, exact: true }).evaluate((e) => e.id),
-            control.name,
-          );
           break;
         case 'picture': {
           assert.equal(facts.tag, 'IMG');
@@ -195,12 +188,32 @@ test('every control of its kind, with its caption', async (t) => {
           const decorative =
             facts.alt === '' || facts.role === 'presentation' || facts.role === 'none' || facts.ariaHidden === 'true';
           assert.ok(decorative, `decorative (alt=${facts.alt}, role=${facts.role}, aria-hidden=${facts.ariaHidden})`);
-          const images = await page.getByRole('img').evaluateAll((all) => all.map((e) => e.id));
-          assert.ok(!images.includes(control.name), 'not an image a screen reader announces');
           break;
         }
         default:
           assert.fail(`unknown kind ${control.kind}`);
+      }
+    });
+  }
+});
+
+// What a screen reader finds: each field, button and group by its role and
+// the name its caption gives it, and the picture not announced at all.
+const kRoles = { field: 'textbox', button: 'button', group: 'group' };
+const kNoRoles = h.engine !== 'chromium' && "Playwright's getByRole computes roles and accessible names";
+
+test('every control found by its role and its caption', { skip: kNoRoles }, async (t) => {
+  const { page } = await shared.openForm(t);
+  for (const control of kControls.filter((c) => c.kind === 'picture' || c.kind in kRoles)) {
+    await t.test(control.name, async () => {
+      if (control.kind === 'picture') {
+        const images = await page.getByRole('img').evaluateAll((all) => all.map((e) => e.id));
+        assert.ok(!images.includes(control.name), 'not an image a screen reader announces');
+      } else {
+        assert.equal(
+          await page.getByRole(kRoles[control.kind], { name: control.text, exact: true }).evaluate((e) => e.id),
+          control.name,
+        );
       }
     });
   }
@@ -263,6 +276,9 @@ async function assertScaledToFit(page, width, reference) {
   assert.deepEqual(faults, [], `at ${width} px, scale ${s}`);
 }
 
+// MiniBrowser's window keeps its toolbar whole: never narrower than 447 px.
+const kNoNarrowWindow = h.engine === 'webkit' && "MiniBrowser's window is never narrower than 447 px";
+
 test('on a narrow screen the form scales down whole', async (t) => {
   let reference;
   await t.test('the lines of each label at 1024 px', async (t) => {
@@ -271,12 +287,12 @@ test('on a narrow screen the form scales down whole', async (t) => {
     assert.equal(reference.scale, 1);
   });
   for (const width of [200, 150]) {
-    await t.test(`loaded at ${width} px wide`, async (t) => {
+    await t.test(`loaded at ${width} px wide`, { skip: kNoNarrowWindow }, async (t) => {
       const { page } = await shared.openForm(t, { viewport: { width, height: 600 } });
       await assertScaledToFit(page, width, reference);
     });
   }
-  await t.test('narrowed from 1024 to 200 px, then widened back', async (t) => {
+  await t.test('narrowed from 1024 to 200 px, then widened back', { skip: kNoNarrowWindow }, async (t) => {
     const { page } = await shared.openForm(t, { viewport: { width: 1024, height: 768 } });
     await page.setViewportSize({ width: 200, height: 600 });
     await h.settle(page);
@@ -302,7 +318,7 @@ test('without its core the page shows no form and says why', async (t) => {
   const { page } = await h.newSession(t, shared.browser);
   await page.goto(brokenSite.url);
   const failure = page.locator('#startFailure');
-  await failure.waitFor({ state: 'visible', timeout: 10000 });
+  await page.waitForFunction(() => document.getElementById('startFailure')?.checkVisibility(), null, { timeout: 10000 });
   assert.match((await failure.innerText()).replace(/\s+/g, ' '), /n'a pas pu démarrer.*aucun calcul/);
   assert.equal(await page.locator('#Form1').isVisible(), false, 'the form is shown');
   assert.notEqual(await page.evaluate(() => document.documentElement.dataset.ready), 'true');

@@ -32,16 +32,20 @@ function pngSize(bytes) {
   return `${bytes.readUInt32BE(16)}x${bytes.readUInt32BE(20)}`;
 }
 
+const kNoManifestReading = h.engine !== 'chromium' && "reads Chromium's parse of the manifest through the DevTools protocol";
+
 test('the manifest makes the page an installable app', async (t) => {
-  const { context, page } = await shared.openForm(t);
+  const session = await shared.openForm(t);
+  const { page } = session;
   const href = await page.evaluate(() => document.querySelector('link[rel="manifest"]')?.href ?? null);
   assert.equal(href, `${shared.site.origin}/manifest.webmanifest`);
 
-  // The browser's own reading of it.
-  const cdp = await context.newCDPSession(page);
-  const parsed = await cdp.send('Page.getAppManifest');
-  assert.equal(parsed.url, href);
-  assert.deepEqual(parsed.errors, [], 'the browser found errors in the manifest');
+  await t.test("the browser's own reading of it", { skip: kNoManifestReading }, async () => {
+    const cdp = await session.context.newCDPSession(page);
+    const parsed = await cdp.send('Page.getAppManifest');
+    assert.equal(parsed.url, href);
+    assert.deepEqual(parsed.errors, [], 'the browser found errors in the manifest');
+  });
 
   const served = await fetchFromSite(shared.site, href);
   assert.equal(served.status, 200);
@@ -82,7 +86,7 @@ test('after one visit the form works with the network cut', async (t) => {
   // A server of this test's own, so that cutting it leaves the others alone.
   const ownSite = await h.startSite();
   t.after(() => ownSite.stop());
-  const { context, page, pageErrors } = await h.openForm(t, shared.browser, ownSite);
+  const { page, pageErrors, newPage } = await h.openForm(t, shared.browser, ownSite);
   let worker = await h.serviceWorkerState(page);
   assert.equal(worker.script, `${ownSite.origin}/sw.js`);
   if (worker.controller === null) {
@@ -101,7 +105,7 @@ test('after one visit the form works with the network cut', async (t) => {
     await assertWorkedExample(page);
   });
   await t.test('so does a new tab', async () => {
-    const tab = await context.newPage();
+    const tab = await newPage();
     await tab.goto(ownSite.url);
     await h.waitForForm(tab);
     await assertWorkedExample(tab);
@@ -180,8 +184,9 @@ test('the worker replaces only its own older cache', async (t) => {
   const { page } = await h.newSession(t, shared.browser);
   const older = `seringue ${ownSite.origin}/ 0000000000000000`;
   const others = ['intranet-annuaire-v3', `seringue ${ownSite.origin}/autre-service/ 0000000000000000`];
-  // Any document of the origin can open its caches: the manifest is one.
-  await page.goto(`${ownSite.origin}/manifest.webmanifest`);
+  // Any document of the origin can open its caches: the server's "not
+  // found" is one that every engine shows, and that runs none of the page.
+  await page.goto(`${ownSite.origin}/aucune-page`);
   await page.evaluate(async (names) => {
     for (const name of names) await (await caches.open(name)).put('/kept', new Response(name));
   }, [older, ...others]);

@@ -34,6 +34,10 @@ async function useTheForm(page) {
   await h.settle(page);
 }
 
+// WebKit's WebDriver tells nothing of the browser's requests: there, only
+// what reached the server is seen, never a request to another origin.
+const kNoRequestsSeen = h.engine === 'webkit' && "WebKit's WebDriver tells none of the browser's requests";
+
 test('no request leaves the page origin', async (t) => {
   const { page, browserRequests } = await shared.openForm(t);
   await useTheForm(page);
@@ -42,23 +46,27 @@ test('no request leaves the page origin', async (t) => {
   await h.waitForForm(page);
   await useTheForm(page);
 
-  assert.ok(browserRequests.length > 0, 'the browser made no request at all');
-  const foreign = browserRequests.filter((url) => {
-    const parsed = new URL(url);
-    return parsed.origin !== shared.site.origin && parsed.protocol !== 'data:' && parsed.protocol !== 'blob:';
+  await t.test('every request the browser made went to the page origin', { skip: kNoRequestsSeen }, () => {
+    assert.ok(browserRequests.length > 0, 'the browser made no request at all');
+    const foreign = browserRequests.filter((url) => {
+      const parsed = new URL(url);
+      return parsed.origin !== shared.site.origin && parsed.protocol !== 'data:' && parsed.protocol !== 'blob:';
+    });
+    assert.deepEqual(foreign, []);
   });
-  assert.deepEqual(foreign, []);
 
-  const notGet = shared.site.requests.filter((request) => request.method !== 'GET' && request.method !== 'HEAD');
-  assert.deepEqual(notGet, [], 'the page sent something to the server');
-  const carrying = [...browserRequests, ...shared.site.requests.map((request) => request.url)].filter((url) =>
-    kMarkers.some((marker) => url.includes(marker)),
-  );
-  assert.deepEqual(carrying, [], 'a request carries a typed value');
+  await t.test('nothing typed was sent', () => {
+    const notGet = shared.site.requests.filter((request) => request.method !== 'GET' && request.method !== 'HEAD');
+    assert.deepEqual(notGet, [], 'the page sent something to the server');
+    const carrying = [...(browserRequests ?? []), ...shared.site.requests.map((request) => request.url)].filter(
+      (url) => kMarkers.some((marker) => url.includes(marker)),
+    );
+    assert.deepEqual(carrying, [], 'a request carries a typed value');
+  });
 });
 
 test('nothing typed is stored in the browser', async (t) => {
-  const { context, page } = await shared.openForm(t);
+  const { page, cookies } = await shared.openForm(t);
   await useTheForm(page);
   const storage = await page.evaluate(async () => ({
     localStorage: localStorage.length,
@@ -67,7 +75,7 @@ test('nothing typed is stored in the browser', async (t) => {
     cookie: document.cookie,
   }));
   assert.deepEqual(storage, { localStorage: 0, sessionStorage: 0, indexedDB: [], cookie: '' });
-  assert.deepEqual(await context.cookies(), []);
+  assert.deepEqual(await cookies(), []);
 
   // The Cache Storage: the site's own files, each as the site serves it.
   const cached = await page.evaluate(async () => {
@@ -106,7 +114,7 @@ test('the fields ask the browser not to remember what is typed', async (t) => {
   const { page } = await shared.openForm(t);
   for (const [name, id] of Object.entries(h.kFieldIds)) {
     await t.test(name, async () => {
-      assert.equal(await page.locator(`#${id}`).getAttribute('autocomplete'), 'off');
+      assert.equal(await page.evaluate((field) => document.getElementById(field).getAttribute('autocomplete'), id), 'off');
     });
   }
 });

@@ -1,8 +1,8 @@
 // Pictures of the page as a nurse sees it, French browser, for a person to
 // look at: the form with the worked example typed, the result box over it,
 // and the error report for ampoules that do not fit in the syringe, under
-// the system's light theme and its dark one. Written to
-// SERINGUE_WEB_SCREENSHOT_DIR, or the current folder.
+// the system's light theme and its dark one, in the engine the tests run
+// in. Written to SERINGUE_WEB_SCREENSHOT_DIR, or the current folder.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdir, readFile } from 'node:fs/promises';
@@ -20,9 +20,10 @@ function pngSize(bytes) {
   return { width: bytes.readUInt32BE(16), height: bytes.readUInt32BE(20) };
 }
 
-// The file names a scheme adds to each picture's: the light pictures keep
-// the names they have always had.
+// Each picture named by the engine that drew it, then by the scheme (the
+// light one adds nothing).
 const kSchemes = { light: '', dark: '-dark' };
+const kPrefix = `seringue-web-${h.engine}-fr`;
 
 for (const [colorScheme, suffix] of Object.entries(kSchemes)) {
   test(`screenshots of the form and of the result box (fr-FR, worked example, ${colorScheme})`, async (t) => {
@@ -32,12 +33,12 @@ for (const [colorScheme, suffix] of Object.entries(kSchemes)) {
     await h.typeFields(page, { dose: '500', ampoule_volume: '10', hourly_dose: '20', syringe_volume: '50' });
     await page.locator('#Command1').focus();
 
-    const form = join(folder, `seringue-web-fr${suffix}.png`);
+    const form = join(folder, `${kPrefix}${suffix}.png`);
     await page.screenshot({ path: form });
     assert.deepEqual(pngSize(await readFile(form)), kViewport);
 
     assert.equal((await h.calculer(page)).id, 'resultBox');
-    const box = join(folder, `seringue-web-fr${suffix}-result.png`);
+    const box = join(folder, `${kPrefix}${suffix}-result.png`);
     await page.screenshot({ path: box });
     assert.deepEqual(pngSize(await readFile(box)), kViewport);
     t.diagnostic(`screenshots: ${form} ${box}`);
@@ -49,7 +50,7 @@ for (const [colorScheme, suffix] of Object.entries(kSchemes)) {
     const { page } = await shared.openForm(t, { locale: 'fr-FR', viewport: kViewport, colorScheme });
     await h.typeFields(page, { dose: '500', ampoule_volume: '60', hourly_dose: '20', syringe_volume: '50' });
     assert.equal((await h.calculer(page)).id, 'errorReport');
-    const report = join(folder, `seringue-web-fr${suffix}-report.png`);
+    const report = join(folder, `${kPrefix}${suffix}-report.png`);
     await page.screenshot({ path: report });
     assert.deepEqual(pngSize(await readFile(report)), kViewport);
     t.diagnostic(`screenshot: ${report}`);
