@@ -21,7 +21,7 @@ test_packages=(
   weston qt6-wayland dpkg-dev lintian icoutils msitools zip
   python3-pefile liblnk-utils
   appstream-compose python3-yaml wixl faketime locales
-  emscripten nodejs chromium
+  emscripten nodejs chromium firefox-esr webkit2gtk-driver
 )
 
 case "${1:-}" in
@@ -52,17 +52,19 @@ fi
 
 # The tests run in the nurse's locale, French with a decimal comma: without
 # it, programs fall back to C without a word, and Wine cannot even name a
-# file with an accent.
-if [ "$1" = test ] && ! locale -a | grep -qx 'fr_FR.utf8'; then
-  "${as_root[@]}" sed -i 's/^# *\(fr_FR.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+# file with an accent. WebKitGTK takes its browser language from the locale:
+# the web page's tests in English need en_US too.
+if [ "$1" = test ] && ! { locale -a | grep -qx 'fr_FR.utf8' && locale -a | grep -qx 'en_US.utf8'; }; then
+  "${as_root[@]}" sed -i 's/^# *\(fr_FR.UTF-8 UTF-8\)/\1/; s/^# *\(en_US.UTF-8 UTF-8\)/\1/' /etc/locale.gen
   "${as_root[@]}" locale-gen
 fi
 
-# The web page's tests drive Chromium with a library from the npm registry,
-# at the versions the lock file pins; it never downloads a browser of its own.
+# The web page's tests drive Chromium, Firefox and WebKit with libraries from
+# the npm registry, at the versions the lock file pins; none downloads a
+# browser of its own (puppeteer-core would not, the variable makes sure).
 if [ "$1" = test ]; then
   if ! command -v npm >/dev/null; then
     "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q npm
   fi
-  npm ci --prefix "$(dirname "$0")/../tests/web" --no-audit --no-fund
+  PUPPETEER_SKIP_DOWNLOAD=1 npm ci --prefix "$(dirname "$0")/../tests/web" --no-audit --no-fund
 fi
