@@ -314,10 +314,7 @@ class WebKitPage {
     this.#handle = handle;
     this.#viewport = viewport;
     const { Key } = session.selenium;
-    const actions = async (build) => {
-      const driver = await this.#driver();
-      await build(driver.actions()).perform();
-    };
+    const actions = (build) => this.#command((driver) => build(driver.actions()).perform());
     this.keyboard = {
       press: (chord) =>
         actions((a) => {
@@ -341,40 +338,47 @@ class WebKitPage {
     };
   }
 
-  async #driver() {
-    return this.#session.use(this.#handle);
+  // One exchange with the driver, this page's window made current first.
+  // A driver that does not answer in its time fails the test, rather than
+  // holding the file's whole run until ctest stops it.
+  async #command(exchange, ms = kDriverAnswer) {
+    const answer = this.#session.use(this.#handle).then(exchange);
+    if (await settlesWithin(answer, ms)) return answer;
+    answer.catch(() => {});
+    throw new Error(`WebKitWebDriver gave no answer in ${ms} ms`);
   }
 
   // Errors are heard from the moment the page has loaded: classic WebDriver
   // cannot listen before the page's own scripts run.
-  async #listenForErrors(driver) {
-    await driver.executeScript(() => {
+  async #listenForErrors() {
+    await this.#command((driver) => driver.executeScript(() => {
       const heard = [];
       window.__seringueHeardErrors = heard;
       window.addEventListener('error', (event) => heard.push(String(event.error ?? event.message)));
       window.addEventListener('unhandledrejection', (event) => heard.push(String(event.reason)));
-    });
+    }));
   }
 
   async goto(url) {
-    const driver = await this.#driver();
-    await driver.get(url);
-    await this.#listenForErrors(driver);
+    await this.#command((driver) => driver.get(url));
+    await this.#listenForErrors();
   }
 
   async reload() {
-    const driver = await this.#driver();
-    await driver.navigate().refresh();
-    await this.#listenForErrors(driver);
+    await this.#command((driver) => driver.navigate().refresh());
+    await this.#listenForErrors();
   }
 
   // The function's value, and the errors heard since last asked, handed to
   // the session's pageErrors.
-  async #run(body, arg) {
-    const driver = await this.#driver();
-    const [value, heard] = await driver.executeScript(
-      `return Promise.resolve((() => { ${body} })()).then((value) => [value, (window.__seringueHeardErrors ?? []).splice(0)]);`,
-      arg,
+  async #run(body, arg, ms = kDriverAnswer) {
+    const [value, heard] = await this.#command(
+      (driver) =>
+        driver.executeScript(
+          `return Promise.resolve((() => { ${body} })()).then((value) => [value, (window.__seringueHeardErrors ?? []).splice(0)]);`,
+          arg,
+        ),
+      ms,
     );
     this.#session.pageErrors.push(...(heard ?? []));
     return value;
@@ -387,8 +391,7 @@ class WebKitPage {
 
   // Polled in the page itself, one WebDriver command for the whole wait.
   async waitForFunction(fn, arg = null, { timeout = 30000 } = {}) {
-    const driver = await this.#driver();
-    await driver.manage().setTimeouts({ script: timeout + 5000 });
+    await this.#command((driver) => driver.manage().setTimeouts({ script: timeout + 5000 }));
     return this.#run(
       `const predicate = ${fn.toString()}; const arg = arguments[0]; const limit = ${timeout};
        return new Promise((resolve, reject) => {
@@ -403,6 +406,7 @@ class WebKitPage {
          check();
        });`,
       arg,
+      timeout + kDriverAnswer,
     );
   }
 
@@ -411,23 +415,22 @@ class WebKitPage {
   }
 
   async screenshot({ path }) {
-    const driver = await this.#driver();
-    await writeFile(path, Buffer.from(await driver.takeScreenshot(), 'base64'));
+    const png = await this.#command((driver) => driver.takeScreenshot());
+    await writeFile(path, Buffer.from(png, 'base64'));
   }
 
   // The window sized so that its page, inside MiniBrowser's own bar, is the
   // size asked for; the window manager resizes it a little later.
   async setViewportSize({ width, height }) {
-    const driver = await this.#driver();
-    const window = driver.manage().window();
-    const outer = await window.getRect();
-    const [innerWidth, innerHeight] = await driver.executeScript('return [innerWidth, innerHeight]');
+    const outer = await this.#command((driver) => driver.manage().window().getRect());
+    const [innerWidth, innerHeight] = await this.evaluate(() => [innerWidth, innerHeight]);
     if (innerWidth !== width || innerHeight !== height) {
-      await window.setRect({ width: outer.width + width - innerWidth, height: outer.height + height - innerHeight });
+      const rect = { width: outer.width + width - innerWidth, height: outer.height + height - innerHeight };
+      await this.#command((driver) => driver.manage().window().setRect(rect));
       try {
         await this.waitForFunction(([w, h]) => innerWidth === w && innerHeight === h, [width, height], { timeout: 3000 });
       } catch {
-        const shown = await driver.executeScript('return innerWidth + "x" + innerHeight');
+        const shown = await this.evaluate(() => `${innerWidth}x${innerHeight}`);
         throw new Error(`MiniBrowser shows the page at ${shown}, not ${width}x${height}`);
       }
     }
@@ -440,8 +443,7 @@ class WebKitPage {
 
   // Script run over WebDriver is not held to the page's CSP.
   async addScript(source) {
-    const driver = await this.#driver();
-    await driver.executeScript(source);
+    await this.#command((driver) => driver.executeScript(source));
   }
 }
 
