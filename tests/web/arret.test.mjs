@@ -38,13 +38,9 @@ async function centreOf(page, id) {
   return [box.x + box.width / 2, box.y + box.height / 2];
 }
 
-// Arrêt calls window.close(), which closes the tab in Firefox: the form is
-// gone with it.
-const kClosesTheTab = h.engine === 'firefox' && "Arrêt's window.close() closes the tab in Firefox";
-
 test('Arrêt stops the form', async (t) => {
   for (const [way, stop] of Object.entries(kWays)) {
-    await t.test(way, { todo: kClosesTheTab }, async (t) => {
+    await t.test(way, async (t) => {
       const { page } = await shared.openForm(t);
       await h.typeFields(page, kWorkedExample);
       const notice = page.locator('#stoppedNotice');

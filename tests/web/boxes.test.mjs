@@ -102,7 +102,7 @@ function faultsOf(drawn, expectedId) {
 
 test('each box within the screen, its text readable', async (t) => {
   for (const viewport of kScreens) {
-    await t.test(`${viewport.width} x ${viewport.height}`, async (t) => {
+    await t.test(`${viewport.width} x ${viewport.height}`, { skip: h.viewportNotShown(viewport) }, async (t) => {
       const { page } = await shared.openForm(t, { viewport });
       for (const row of kBoxes) {
         await t.test(row.name, async () => {
@@ -123,7 +123,7 @@ test('the result box refitted when the screen narrows and widens with it open', 
   await h.typeFields(page, kWorkedExample);
   await h.calculer(page);
   for (const viewport of [kScreens[2], kScreens[0]]) {
-    await t.test(`to ${viewport.width} x ${viewport.height}`, async () => {
+    await t.test(`to ${viewport.width} x ${viewport.height}`, { skip: h.viewportNotShown(viewport) }, async () => {
       await page.setViewportSize(viewport);
       await h.settle(page);
       assert.deepEqual(faultsOf(await drawnBox(page), 'resultBox'), []);

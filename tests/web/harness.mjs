@@ -299,6 +299,17 @@ export async function newSession(
   };
 }
 
+// MiniBrowser's toolbar keeps its window, and so the page, 447 px wide at
+// the least (as measured under Xvfb with GTK's default theme).
+const kNarrowestPage = { webkit: 447 };
+
+// Why the engine cannot show a page of that size, or false when it can: a
+// test of a narrower screen is skipped with that reason.
+export function viewportNotShown({ width }) {
+  const narrowest = kNarrowestPage[engine] ?? 0;
+  return width < narrowest && `${engine} shows no page narrower than ${narrowest} px`;
+}
+
 // axe-core put into the page, as a script of the page's own: in Chromium
 // through a session opened with bypassCSP, elsewhere by the driver, whose
 // scripts the page's CSP does not hold.

@@ -276,9 +276,6 @@ async function assertScaledToFit(page, width, reference) {
   assert.deepEqual(faults, [], `at ${width} px, scale ${s}`);
 }
 
-// MiniBrowser's window keeps its toolbar whole: never narrower than 447 px.
-const kNoNarrowWindow = h.engine === 'webkit' && "MiniBrowser's window is never narrower than 447 px";
-
 test('on a narrow screen the form scales down whole', async (t) => {
   let reference;
   await t.test('the lines of each label at 1024 px', async (t) => {
@@ -287,12 +284,12 @@ test('on a narrow screen the form scales down whole', async (t) => {
     assert.equal(reference.scale, 1);
   });
   for (const width of [200, 150]) {
-    await t.test(`loaded at ${width} px wide`, { skip: kNoNarrowWindow }, async (t) => {
+    await t.test(`loaded at ${width} px wide`, { skip: h.viewportNotShown({ width }) }, async (t) => {
       const { page } = await shared.openForm(t, { viewport: { width, height: 600 } });
       await assertScaledToFit(page, width, reference);
     });
   }
-  await t.test('narrowed from 1024 to 200 px, then widened back', { skip: kNoNarrowWindow }, async (t) => {
+  await t.test('narrowed from 1024 to 200 px, then widened back', { skip: h.viewportNotShown({ width: 200 }) }, async (t) => {
     const { page } = await shared.openForm(t, { viewport: { width: 1024, height: 768 } });
     await page.setViewportSize({ width: 200, height: 600 });
     await h.settle(page);
