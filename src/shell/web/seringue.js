@@ -318,9 +318,22 @@ function lengthAfter(event, element) {
   return element.value.length - replaced + heldLength(data);
 }
 
+// The core's answers the build wrote into the page (core_answers.mjs):
+// Form1 as data, the fields' numbers, descriptions and start texts, the
+// longest text a field takes. The form is drawn and wired from them before
+// the core has arrived.
+function builtAnswers() {
+  return JSON.parse(document.getElementById('coreAnswers').textContent);
+}
+
 class Form1 {
-  constructor(core, form, elements) {
-    this.core = core;
+  // `answers` stand for the core until it has arrived (see arrived()); what
+  // only the core can do waits for it in `waiting`.
+  constructor(answers, elements) {
+    const form = answers.form1;
+    this.answers = answers;
+    this.core = null;
+    this.waiting = null;
     this.tabCycle = form.tabCycle.map((name) => elements.get(name));
     this.fields = new Map(form.controls.filter((c) => c.kind === 'field')
                               .map((c) => [c.field, elements.get(c.name)]));
@@ -367,21 +380,40 @@ class Form1 {
 
   focusFirst() { this.tabCycle[0].focus(); }
 
+  // The core, arrived: what waited for it is done.
+  arrived(core) {
+    this.core = core;
+    const waiting = this.waiting;
+    this.waiting = null;
+    waiting?.(core);
+  }
+
+  // Does `act(core)` at once if the core is there, otherwise once it has
+  // arrived. Only the first act is kept while the core is on its way: it
+  // shows a box, which would have kept the nurse from any other.
+  whenCore(act) {
+    if (this.core !== null) {
+      act(this.core);
+    } else {
+      this.waiting ??= act;
+    }
+  }
+
   // A field's unit is its accessible description, read from an element of
   // its own: the unit label beside it may stand for another field too.
   wireField(name, element) {
-    const field = this.core.Field[name];
+    const field = this.answers.Field[name];
     const description = document.createElement('span');
     description.id = `${element.id}Description`;
     description.hidden = true;
-    description.textContent = this.core.accessibleDescription(field);
+    description.textContent = this.answers.fields[name].accessibleDescription;
     element.after(description);
     element.setAttribute('aria-describedby', description.id);
     element.addEventListener('mousedown', () => {
       if (document.activeElement !== element) this.focusingClick = element;
     });
-    element.addEventListener('focus', () => this.selectStartText(element));
-    element.addEventListener('mouseup', (event) => this.clickEnded(event, element));
+    element.addEventListener('focus', () => this.selectStartText(name, element));
+    element.addEventListener('mouseup', (event) => this.clickEnded(event, name, element));
     element.addEventListener('beforeinput', (event) => this.beforeInput(event, field, element));
     element.addEventListener('compositionstart', () => {
       this.textBeforeComposition = element.value;
@@ -389,56 +421,73 @@ class Form1 {
     element.addEventListener('compositionend', () => this.compositionEnded(field, element));
   }
 
+  // Whether the field's text selects whole on focus. Before the core has
+  // arrived, only the start text can be answered, as the core answered it
+  // when the page was built; any other is left as it is.
+  selectsWhole(name, element) {
+    if (this.core !== null) return this.core.selectsWholeOnFocus(element.value);
+    const start = this.answers.fields[name];
+    return element.value === start.startText && start.startTextSelectsWhole;
+  }
+
   // However the field takes the focus, the start "0" is selected whole, so
   // that the first digit typed replaces it.
-  selectStartText(element) {
-    if (this.core.selectsWholeOnFocus(element.value)) element.select();
+  selectStartText(name, element) {
+    if (this.selectsWhole(name, element)) element.select();
   }
 
   // Some browsers place the caret when the click that gave the focus ends,
   // undoing the selection the focus made.
-  clickEnded(event, element) {
+  clickEnded(event, name, element) {
     const focusing = this.focusingClick === element;
     this.focusingClick = null;
-    if (focusing && this.core.selectsWholeOnFocus(element.value)) {
-      event.preventDefault();
-    }
+    if (focusing && this.selectsWhole(name, element)) event.preventDefault();
+  }
+
+  // An edit that would leave the field `length` long is refused by
+  // `refuse()` if the core says it is too long, and the core's report
+  // shown. Before the core has arrived, an edit beyond the core's limit is
+  // refused at once, and its report shown once the core is there.
+  judgeEdit(field, length, refuse) {
+    if (this.core === null && length <= this.answers.fieldLengthLimit) return;
+    if (this.core !== null && this.core.boxForEdit(field, length) === null) return;
+    refuse();
+    this.whenCore((core) => this.showReport(core.boxForEdit(field, length)));
   }
 
   // An edit that would leave the field too long is refused whole, before
   // the field changes: nothing is cut short, and the report says why.
   beforeInput(event, field, element) {
     if (!event.cancelable || !event.inputType.startsWith('insert')) return;
-    const box = this.core.boxForEdit(field, lengthAfter(event, element));
-    if (box === null) return;
-    event.preventDefault();
-    this.showReport(box);
+    this.judgeEdit(field, lengthAfter(event, element), () => event.preventDefault());
   }
 
   // What an input method composes cannot be refused as it goes: once it is
   // committed, a field left too long gets back the text it had before.
   compositionEnded(field, element) {
-    const box = this.core.boxForEdit(field, element.value.length);
-    if (box === null) return;
-    element.value = this.textBeforeComposition;
-    this.showReport(box);
+    this.judgeEdit(field, element.value.length, () => {
+      element.value = this.textBeforeComposition;
+    });
   }
 
+  // The fields are read at the click, even if the core is still on its
+  // way: the box is the one for what the nurse asked.
   calculerClicked(button) {
     const at = this.tabCycle.includes(document.activeElement)
         ? document.activeElement : button;
-    const text = (field) => wellFormed(this.fields.get(field).value);
-    this.separators ??= browserSeparators();
-    const box = this.core.calculer(
-        text('dose'), text('ampouleVolume'), text('hourlyDose'),
-        text('syringeVolume'), this.separators.decimal,
-        this.separators.grouping);
-    if (box.kind === 'result') {
-      // The nurse carries on where she stood, her fields as she left them.
-      this.resultBox.show(box, () => at.focus());
-    } else {
-      this.showReport(box);
-    }
+    const texts = ['dose', 'ampouleVolume', 'hourlyDose', 'syringeVolume']
+        .map((field) => wellFormed(this.fields.get(field).value));
+    this.whenCore((core) => {
+      this.separators ??= browserSeparators();
+      const box = core.calculer(...texts, this.separators.decimal,
+                                this.separators.grouping);
+      if (box.kind === 'result') {
+        // The nurse carries on where she stood, her fields as she left them.
+        this.resultBox.show(box, () => at.focus());
+      } else {
+        this.showReport(box);
+      }
+    });
   }
 
   // Once the report is read, the nurse is put on the field it names, its
@@ -456,6 +505,7 @@ class Form1 {
   // never closed under the nurse, who closes it herself once she has read
   // the notice. The title bar stays readable: it names the page.
   arretClicked() {
+    this.waiting = null;
     clientElement.inert = true;
     windowElement.classList.add('stopped');
     const notice = document.getElementById('stoppedNotice');
@@ -474,18 +524,20 @@ function keepForOffline() {
   });
 }
 
+// The form answers before the core has arrived, which it loads meanwhile.
 async function start() {
-  const core = await loadSeringueCore();
-  const form = core.form1();
-  const elements = drawForm(form);
-  chooseFont(form, elements);
-  const form1 = new Form1(core, form, elements);
+  const arriving = loadSeringueCore();
+  const answers = builtAnswers();
+  const elements = drawForm(answers.form1);
+  chooseFont(answers.form1, elements);
+  const form1 = new Form1(answers, elements);
   fitToWidth();
   window.addEventListener('resize', fitToWidth);
   // Shown first: a hidden control cannot take the focus.
   document.documentElement.dataset.ready = 'true';
   form1.focusFirst();
   performance.mark('seringue-interactive');
+  form1.arrived(await arriving);
   keepForOffline();
 }
 
@@ -496,6 +548,7 @@ document.documentElement.dataset.started = 'true';
 // Without its core the form could only mislead: it is not shown, and the
 // page says why.
 start().catch((error) => {
+  delete document.documentElement.dataset.ready;
   windowElement.hidden = true;
   document.getElementById('startFailure').hidden = false;
   console.error('seringue:', error);
