@@ -136,7 +136,8 @@ export async function fileForPath(root, pathname) {
 // gives in its place, { status, type, body }, each optional. A body stands
 // for the file (served with the path's type unless `type` says otherwise); a
 // status without a body answers no file at all; a type alone serves the file
-// as that type. Nothing (undefined) serves the file as it is.
+// as that type. Nothing (undefined) serves the file as it is. A promise of
+// these holds the answer back until it is settled (see holdBack).
 async function answerFor(root, pathname, override) {
   const given = (await override?.(pathname)) ?? {};
   if (given.body !== undefined) {
@@ -194,6 +195,17 @@ export async function startSite(root = siteFolder(), { override = null } = {}) {
       await closed;
     },
   };
+}
+
+// An override for startSite that holds back the answer for each path
+// `holds(pathname)` picks, as a slow network would, until `release(answer)`
+// gives it `answer` (see answerFor: nothing serves the file as it is).
+export function holdBack(holds) {
+  let release;
+  const released = new Promise((resolveRelease) => {
+    release = resolveRelease;
+  });
+  return { override: (pathname) => (holds(pathname) ? released : undefined), release };
 }
 
 // A program of the system: the variable's value, else the first of the
