@@ -1,8 +1,10 @@
 // What the web page costs a ward tablet, against a plain-JavaScript page of
 // the same four fields and formula (bench/web/yardstick/), which sets the
-// floor: the bytes each fetches before it answers the keyboard and on the
-// whole first visit (the service worker's install included), brotli-
-// compressed as a compressing web server sends them, and how long headless
+// floor: the bytes each needs before it answers the keyboard (each file it
+// had fetched by then held back in turn: those without which it does not
+// answer), those it had fetched by then, and those of the whole first
+// visit (the service worker's install included), brotli-compressed as a
+// compressing web server sends them, and how long headless
 // Chromium takes from the start of navigation until the form answers (the
 // page's mark, "seringue-interactive"), with the processor as it is and
 // slowed four times, as a ward tablet's may be. Page and yardstick take
@@ -31,11 +33,15 @@ const kDigestNamed = /\.[0-9a-f]{16}\.[a-z]+$/;
 // of a server (a name that carries a digest kept for ever, any other
 // revalidated), and records each response: its path and the bytes of its
 // body as sent.
+// `holdBack(pathname)` keeps the answers for that path until the function
+// it gives back is called.
 async function startCompressingServer(root) {
   const compressed = new Map();
   const responses = [];
+  let held = { pathname: null, released: null };
   const server = createServer(async (request, response) => {
     const pathname = new URL(request.url, 'http://127.0.0.1').pathname;
+    if (pathname === held.pathname) await held.released;
     const file = await fileForPath(root, pathname);
     if (file === null) {
       response.writeHead(404).end();
@@ -61,6 +67,14 @@ async function startCompressingServer(root) {
   return {
     url: `http://127.0.0.1:${server.address().port}/`,
     responses,
+    holdBack(pathname) {
+      let release;
+      held = { pathname, released: new Promise((resolveRelease) => { release = resolveRelease; }) };
+      return () => {
+        held = { pathname: null, released: null };
+        release();
+      };
+    },
     stop: () => new Promise((resolveClose) => {
       server.closeAllConnections();
       server.close(resolveClose);
@@ -76,8 +90,10 @@ async function networkIdle(server) {
   }
 }
 
+const answered = () => performance.getEntriesByName('seringue-interactive').length > 0;
+
 // One first visit in a fresh profile: the time to interactive, the paths
-// the page asked for before it answered and their bytes, and every byte the
+// the page had fetched when it answered and their bytes, and every byte the
 // visit fetched once the service worker, if any, is installed.
 async function firstVisit(browser, server, { slowdown, worker }) {
   const context = await browser.newContext({ serviceWorkers: 'allow' });
@@ -89,31 +105,54 @@ async function firstVisit(browser, server, { slowdown, worker }) {
     }
     server.responses.length = 0;
     await page.goto(server.url);
-    await page.waitForFunction(() => performance.getEntriesByName('seringue-interactive').length > 0,
-                               null, { timeout: 30000 });
-    const { interactive, before } = await page.evaluate(() => {
+    await page.waitForFunction(answered, null, { timeout: 30000 });
+    const { interactive, arrived } = await page.evaluate(() => {
       const mark = performance.getEntriesByName('seringue-interactive')[0].startTime;
       return {
         interactive: mark,
-        before: performance.getEntriesByType('resource')
-            .filter((entry) => entry.startTime <= mark)
+        arrived: performance.getEntriesByType('resource')
+            .filter((entry) => entry.responseEnd <= mark)
             .map((entry) => new URL(entry.name).pathname),
       };
     });
     if (worker) await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
     await networkIdle(server);
-    const bytesOf = (pathname) => server.responses.find((r) => r.pathname === pathname)?.bytes ?? 0;
-    const answered = ['/', ...new Set(before)];
     return {
       interactive,
-      beforeBytes: answered.reduce((sum, pathname) => sum + bytesOf(pathname), 0),
+      arrived: ['/', ...new Set(arrived)],
       totalBytes: server.responses.reduce((sum, r) => sum + r.bytes, 0),
-      answered: answered.map((pathname) => [pathname, bytesOf(pathname)]),
       fetched: server.responses.map((r) => [r.pathname, r.bytes]),
     };
   } finally {
     await context.close();
   }
+}
+
+// Whether the page answers with `pathname` held back by the server: once
+// everything else has arrived, it has two seconds more, many times what it
+// takes to answer once its files are there.
+async function answersWithout(browser, server, pathname) {
+  const release = server.holdBack(pathname);
+  const context = await browser.newContext({ serviceWorkers: 'block' });
+  try {
+    const page = await context.newPage();
+    await page.goto(server.url, { waitUntil: 'commit' });
+    await networkIdle(server);
+    return await page.waitForFunction(answered, null, { timeout: 2000 }).then(() => true, () => false);
+  } finally {
+    release();
+    await context.close();
+  }
+}
+
+// The files of `arrived` (the page's own address first, which it cannot
+// answer without) the page does not answer without.
+async function neededToAnswer(browser, server, arrived) {
+  const needed = [arrived[0]];
+  for (const pathname of arrived.slice(1)) {
+    if (!(await answersWithout(browser, server, pathname))) needed.push(pathname);
+  }
+  return needed;
 }
 
 function median(values) {
@@ -140,6 +179,10 @@ for (let run = 0; run < runs; ++run) {
     }
   }
 }
+const needed = new Map();
+for (const side of sides) {
+  needed.set(side.name, await neededToAnswer(browser, side.server, visits.get(`${side.name} 1`)[0].arrived));
+}
 await browser.close();
 for (const side of sides) await side.server.stop();
 
@@ -149,19 +192,30 @@ const column = (text) => String(text).padStart(30);
 const row = (label, page, yard, ratio) =>
   console.log(`${label.padEnd(40)}${column(page)}${column(yard)}${ratio ? column(ratio) : ''}`);
 
+// The bytes of the paths, each counted once, as the first visit fetched them.
+const bytesOf = (visit, pathnames) => [...new Set(pathnames)].reduce(
+    (sum, pathname) => sum + (visit.fetched.find(([fetched]) => fetched === pathname)?.[1] ?? 0), 0);
+
 const [firstPage] = of('page', 1);
-console.log('what the page fetched on its first visit (brotli bytes; * before it answered):');
-const unmarked = new Set(firstPage.answered.map(([pathname]) => pathname));
+console.log('what the page fetched on its first visit (brotli bytes; * needed to answer, + fetched by then):');
+const neededByPage = new Set(needed.get('page'));
+const arrivedForPage = new Set(firstPage.arrived);
 for (const [pathname, bytes] of firstPage.fetched) {
-  console.log(`  ${unmarked.delete(pathname) ? '*' : ' '} ${pathname.padEnd(40)} ${String(bytes).padStart(7)}`);
+  const mark = neededByPage.has(pathname) ? '*' : arrivedForPage.has(pathname) ? '+' : ' ';
+  neededByPage.delete(pathname);
+  arrivedForPage.delete(pathname);
+  console.log(`  ${mark} ${pathname.padEnd(40)} ${String(bytes).padStart(7)}`);
 }
 console.log(`\nfirst visits over ${runs} interleaved runs, headless Chromium:`);
 row('', 'page', 'yardstick', 'page / yardstick');
-const bytes = (name, field) => median(of(name, 1).map((visit) => visit[field]));
-for (const [label, field] of [['bytes before it answers (brotli)', 'beforeBytes'],
-                              ['bytes of the whole visit (brotli)', 'totalBytes']]) {
-  const page = bytes('page', field);
-  const yard = bytes('yardstick', field);
+const bytes = (name, pathnamesOf) => median(of(name, 1).map((visit) => bytesOf(visit, pathnamesOf(visit))));
+for (const [label, pathnamesOf] of [
+  ['bytes needed to answer (brotli)', (name) => () => needed.get(name)],
+  ['bytes fetched when it answers (brotli)', () => (visit) => visit.arrived],
+  ['bytes of the whole visit (brotli)', () => (visit) => visit.fetched.map(([pathname]) => pathname)],
+]) {
+  const page = bytes('page', pathnamesOf('page'));
+  const yard = bytes('yardstick', pathnamesOf('yardstick'));
   row(label, kb(page), kb(yard), (page / yard).toFixed(2));
 }
 for (const slowdown of slowdowns) {
