@@ -21,7 +21,7 @@ test_packages=(
   weston qt6-wayland dpkg-dev lintian icoutils msitools zip
   python3-pefile liblnk-utils
   appstream-compose python3-yaml wixl faketime locales
-  emscripten nodejs chromium firefox-esr webkit2gtk-driver
+  emscripten nodejs node-terser node-clean-css chromium firefox-esr webkit2gtk-driver
 )
 
 case "${1:-}" in
