@@ -229,3 +229,48 @@ test('a core that fails to arrive takes the form away and the page says why', as
     });
   }
 });
+
+// What waited for the core while it was on its way, once it arrives: the
+// first box alone, as a box shown at once would have kept the nurse from
+// anything else; none once she has stopped the form.
+test('what waited for the core is done once it arrives, the first box alone', async (t) => {
+  await t.test('Calculer clicked twice: one result box', async (t) => {
+    const { page, release } = await openWithoutCore(t);
+    await h.typeFields(page, h.kWorkedExample);
+    await page.locator('#Command1').click();
+    await page.locator('#Command1').click();
+    release();
+    const box = await h.waitForBox(page);
+    assert.deepEqual({ boxes: box.openBoxes, lines: box.lines }, { boxes: ['resultBox'], lines: h.kWorkedExampleLines });
+    await page.keyboard.press('Enter');
+    await h.waitForNoBox(page);
+    assert.equal(await h.openBox(page), null, 'a second box once the first is closed');
+  });
+  await t.test('an edit too long, then Calculer: the report alone', async (t) => {
+    const { page, release } = await openWithoutCore(t);
+    const limit = await builtLimit(page);
+    await h.setFields(page, { ...h.kWorkedExample, dose: '4'.repeat(limit) });
+    await page.locator('#txtDosage').focus();
+    await page.keyboard.press('End');
+    await page.keyboard.type('5');
+    await page.locator('#Command1').click();
+    release();
+    const box = await h.waitForBox(page);
+    assert.deepEqual(box.openBoxes, ['errorReport']);
+    await page.keyboard.press('Enter');
+    await h.waitForNoBox(page);
+    assert.equal(await h.openBox(page), null, 'a second box once the first is closed');
+  });
+  await t.test('Calculer, then Arrêt: no box over the stopped form', async (t) => {
+    const { page, release } = await openWithoutCore(t);
+    await h.typeFields(page, h.kWorkedExample);
+    await page.locator('#Command1').click();
+    await page.locator('#Command2').click();
+    release();
+    // The page registers its service worker once its core has arrived.
+    await h.serviceWorkerState(page);
+    await h.settle(page);
+    assert.deepEqual({ box: await h.openBox(page), stopped: await page.locator('#stoppedNotice').isVisible() },
+                     { box: null, stopped: true });
+  });
+});
