@@ -596,8 +596,11 @@ export class WebKitDrivers {
   }
 }
 
-// How long a driver may take to start or stop a browser.
-const kDriverAnswer = 30000;
+// How long a driver may take to answer, the browser's own work included
+// (WebKit takes some 30 s to paste 10 MB of line breaks into a field on a
+// loaded machine): far past what any sound exchange takes, so that only a
+// driver that will never answer meets it.
+const kDriverAnswer = 120000;
 
 // Whether the promise settles within `ms`; a rejection is thrown.
 async function settlesWithin(promise, ms) {
