@@ -151,9 +151,8 @@ const kTooLong = [
   },
   {
     name: 'a paste',
-    skip: h.engine !== 'chromium' && 'fills the clipboard with permissions only Chromium grants here',
-    edit: async (page, context, origin) => {
-      await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin });
+    edit: async (page, session) => {
+      await h.allowClipboard(session, session.origin);
       await page.evaluate(() => navigator.clipboard.writeText('123'));
       await page.keyboard.press('Control+KeyV');
     },
@@ -164,14 +163,15 @@ const kTooLong = [
 test('an edit too long before the core has arrived is refused at once, its report shown once it has',
      async (t) => {
   for (const row of kTooLong) {
-    await t.test(row.name, { skip: row.skip }, async (t) => {
-      const { page, context, origin, release, pageErrors } = await openWithoutCore(t);
+    await t.test(row.name, async (t) => {
+      const session = await openWithoutCore(t);
+      const { page, release, pageErrors } = session;
       const limit = await builtLimit(page);
       const full = '4'.repeat(limit);
       await h.setFields(page, { dose: full });
       await page.locator('#txtDosage').focus();
       await page.keyboard.press('End');
-      await row.edit(page, context, origin);
+      await row.edit(page, session);
       await h.settle(page);
       assert.equal((await h.fieldTexts(page)).dose, full, 'the field keeps its text');
       assert.equal(await h.openBox(page), null, 'a box before the core has arrived');
