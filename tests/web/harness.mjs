@@ -4,10 +4,11 @@
 // SERINGUE_WEB_ENGINE names, always the system's own (never downloaded):
 // Chromium driven by playwright-core, Firefox ESR by puppeteer-core over
 // WebDriver BiDi, WebKitGTK's MiniBrowser by selenium-webdriver through
-// WebKitWebDriver (under an X server: scripts/under-xvfb.sh); one browser for
-// each language and colour scheme a test file uses and a fresh session (an
-// empty profile) for each test; and the page's own vocabulary (its fields,
-// its boxes) so that each test reads as the nurse works the form.
+// WebKitWebDriver (under an X server: scripts/under-xvfb.sh); one browser
+// (WebKit: one driver) for each browser language a test file uses, started
+// once for the file, and a fresh session (an empty profile; in WebKit a
+// MiniBrowser of its own) for each test; and the page's own vocabulary (its
+// fields, its boxes) so that each test reads as the nurse works the form.
 //
 // A test drives `page` with the part of Playwright's Page API that every
 // engine's driver gives (engines.mjs): goto, reload, evaluate,
@@ -284,7 +285,9 @@ export async function launchBrowser() {
 // its service worker, as far as the engine tells: Firefox tells only the
 // page's own, WebKit's WebDriver none (null: read the server's record).
 // Uncaught page errors land in `pageErrors` (WebKit: those after the page
-// loaded). `newPage()` opens a second tab of the same profile. `bypassCSP`
+// loaded). `newPage()` opens a second page of the same profile (a tab; in
+// WebKit a window, as its tabs stay hidden). `cookies()` gives the
+// profile's cookies. `bypassCSP`
 // lets Chromium put a script of the test's own into the page past its
 // Content Security Policy; addAxe does it in every engine. `context` is
 // Playwright's, in Chromium only.
