@@ -5,9 +5,9 @@
 // Chromium driven by playwright-core, Firefox ESR by puppeteer-core over
 // WebDriver BiDi, WebKitGTK's MiniBrowser by selenium-webdriver through
 // WebKitWebDriver (under an X server: scripts/under-xvfb.sh); one browser
-// (WebKit: one driver) for each browser language a test file uses, started
-// once for the file, and a fresh session (an empty profile; in WebKit a
-// MiniBrowser of its own) for each test; and the page's own vocabulary (its
+// for the file (Firefox: one for each language and colour scheme it uses;
+// WebKit: one driver for each language), and a fresh session (an empty
+// profile; in WebKit a MiniBrowser of its own) for each test; and the page's own vocabulary (its
 // fields, its boxes) so that each test reads as the nurse works the form.
 //
 // A test drives `page` with the part of Playwright's Page API that every
