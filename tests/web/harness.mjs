@@ -7,8 +7,9 @@
 // WebKitWebDriver (under an X server: scripts/under-xvfb.sh); one browser
 // for the file (Firefox: one for each language and colour scheme it uses;
 // WebKit: one driver for each language), and a fresh session (an empty
-// profile; in WebKit a MiniBrowser of its own) for each test; and the page's own vocabulary (its
-// fields, its boxes) so that each test reads as the nurse works the form.
+// profile; in WebKit a MiniBrowser of its own) for each test; and the
+// page's own vocabulary (its fields, its boxes) so that each test reads as
+// the nurse works the form.
 //
 // A test drives `page` with the part of Playwright's Page API that every
 // engine's driver gives (engines.mjs): goto, reload, evaluate,
