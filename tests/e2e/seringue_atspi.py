@@ -222,15 +222,25 @@ def check_error_report(app, program, expected):
     return box
 
 
+def selection_of(field):
+    """The field's one selection as (start, end), or None, and its length."""
+    text = field.queryText()
+    selection = (text.getSelection(0) if text.getNSelections() == 1
+                 else None)
+    return selection, text.characterCount
+
+
+def whole_text_selected(field):
+    selection, length = selection_of(field)
+    return selection == (0, length)
+
+
 def check_focus_on_field_selected(app, caption, program):
     """The field has the focus and its whole text is selected."""
     field = field_named(app, caption, program)
     wait_for(f"the focus on {caption!r}", lambda: field.getState().contains(
         pyatspi.STATE_FOCUSED), program)
-    text = field.queryText()
-    selection = (text.getSelection(0) if text.getNSelections() == 1
-                 else None)
-    if selection != (0, text.characterCount):
-        raise AssertionError(
-            f"{caption!r} selects {selection!r} of {text.characterCount}")
+    selection, length = selection_of(field)
+    if selection != (0, length):
+        raise AssertionError(f"{caption!r} selects {selection!r} of {length}")
     print(f"end-to-end: the focus is on {caption!r}, its text selected")

@@ -43,6 +43,7 @@ from seringue_atspi import (
     text_of,
     wait_for,
     wait_for_application,
+    whole_text_selected,
 )
 
 # The longest text a field takes, in UTF-16 code units, as the model sets it.
@@ -168,6 +169,10 @@ def check_middle_click_past_the_limit(display, app, seringue, boxes_program):
     wait_for("the field filled", lambda: len(text_of(dosage)) == LENGTH_LIMIT,
              seringue)
     click_at(display, dosage, 2, 1)
+    # The middle button pastes what the X11 selection holds once the double
+    # click has been taken: on a loaded machine, not yet when xdotool ends.
+    wait_for("the number selected by the double click",
+             lambda: whole_text_selected(dosage), seringue)
     click_at(display, poso, 1, 2)
     [expected] = model_boxes(boxes_program, "--edit", "2",
                              str(len(before) + LENGTH_LIMIT))
