@@ -70,11 +70,7 @@ test('Ctrl+C in the result box with nothing selected copies its five lines', asy
   await h.settle(page);
   assert.equal(
     await page.evaluate(() => navigator.clipboard.readText()),
-    'Calcul du débit en ml/h\n' +
-      'Dose ampoule(s): 500 mg\n' +
-      'Diluer la ou les ampoules dans 40 ml de sérum Phy ou Glc\n' +
-      'Débit =  2ml/h\n' +
-      'Equivalent à: 20 mg/h',
+    kWorkedExampleLines.join('\n'),
   );
   assert.equal((await h.openBox(page))?.id, 'resultBox', 'copying leaves the box open');
 });
