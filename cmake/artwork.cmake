@@ -59,14 +59,22 @@ function(_seringue_draw output)
     VERBATIM)
 endfunction()
 
-# PNG from the XPM drawing of that size, as 8-bit RGBA: the XPM's "None" is
-# the PNG's transparent.  -strip leaves out the time stamps, so that the same
-# drawing always makes the same file.
-function(_seringue_png_from_xpm size png)
+# PNG from an XPM drawing, as 8-bit RGBA: the XPM's "None" is the PNG's
+# transparent. -strip leaves out the time stamps, so that the same drawing
+# always makes the same file; it is compressed as tightly as ImageMagick
+# can, each row's filter chosen for it, as a web page fetches its images
+# before its form is whole.
+function(_seringue_png_of_xpm xpm png)
   _seringue_find_imagemagick()
-  set(xpm "${SERINGUE_ARTWORK_DIR}/seringue-${size}.xpm")
   _seringue_draw("${png}" INPUTS "${xpm}"
-    COMMAND "${SERINGUE_IMAGEMAGICK}" "${xpm}" -strip "PNG32:${png}")
+    COMMAND "${SERINGUE_IMAGEMAGICK}" "${xpm}" -strip
+            -define png:compression-level=9 -define png:compression-filter=5
+            -define png:compression-strategy=0 "PNG32:${png}")
+endfunction()
+
+# PNG from the XPM drawing of that size.
+function(_seringue_png_from_xpm size png)
+  _seringue_png_of_xpm("${SERINGUE_ARTWORK_DIR}/seringue-${size}.xpm" "${png}")
 endfunction()
 
 # PNG of SIZE x SIZE px from the SVG icon.
@@ -160,7 +168,6 @@ endfunction()
 # pixel art), the home-screen icons at 192 and 512 px and the SVG, and the
 # window's picture as PNG, whose transparent pixels show the window's face.
 function(seringue_site_artwork out_var dir)
-  _seringue_find_imagemagick()
   set(outputs "")
   foreach(size 16 32)
     _seringue_png_from_xpm(${size} "${dir}/icons/seringue-${size}.png")
@@ -173,9 +180,7 @@ function(seringue_site_artwork out_var dir)
   set(source "${SERINGUE_ARTWORK_DIR}/seringue.svg")
   _seringue_draw("${dir}/icons/seringue.svg" INPUTS "${source}"
     COMMAND "${CMAKE_COMMAND}" -E copy "${source}" "${dir}/icons/seringue.svg")
-  set(xpm "${SERINGUE_ARTWORK_DIR}/seringue-picture.xpm")
-  _seringue_draw("${dir}/picture.png" INPUTS "${xpm}"
-    COMMAND "${SERINGUE_IMAGEMAGICK}" "${xpm}" -strip "PNG32:${dir}/picture.png")
+  _seringue_png_of_xpm("${SERINGUE_ARTWORK_DIR}/seringue-picture.xpm" "${dir}/picture.png")
   list(APPEND outputs "${dir}/icons/seringue.svg" "${dir}/picture.png")
   set(${out_var} "${outputs}" PARENT_SCOPE)
 endfunction()

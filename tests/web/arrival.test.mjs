@@ -27,7 +27,14 @@ test("the answers written into the page are the loaded core's", async (t) => {
     const form1 = core.form1();
     const fields = form1.controls.filter((control) => control.kind === 'field');
     return {
-      form1,
+      // What the script wires the controls by; the layout is the markup's.
+      form1: {
+        fontFamily: form1.fontFamily,
+        tabCycle: form1.tabCycle,
+        controls: form1.controls.map((control) => ({
+          name: control.name, kind: control.kind, field: control.field, role: control.role,
+        })),
+      },
       Field: core.Field,
       fieldLengthLimit: core.fieldLengthLimit,
       fields: Object.fromEntries(fields.map((control) => [control.field, {

@@ -5,7 +5,7 @@
 // down whole, never reflowed.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { cp, mkdtemp, rm } from 'node:fs/promises';
+import { cp, mkdtemp, readFile, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
@@ -319,4 +319,41 @@ test('without its core the page shows no form and says why', async (t) => {
   assert.match((await failure.innerText()).replace(/\s+/g, ' '), /n'a pas pu démarrer.*aucun calcul/);
   assert.equal(await page.locator('#Form1').isVisible(), false, 'the form is shown');
   assert.notEqual(await page.evaluate(() => document.documentElement.dataset.ready), 'true');
+});
+
+// The window's face where the design's is missing: the stylesheet's faces in
+// turn, the first the browser has in which every caption stays whole, else
+// its own sans-serif. Served here with a stylesheet whose faces are chosen
+// among the fonts the test machine has (fonts-dejavu, fonts-liberation),
+// the wide DejaVu Sans before the narrow Liberation Sans Narrow, and with
+// captions made wider still for the last row.
+const kFaceChoices = [
+  {
+    name: 'the first face it has breaks captions: the next one that fits',
+    rules: ':root{--form-font:"MS Sans Serif","DejaVu Sans","Liberation Sans Narrow",sans-serif}',
+    chosen: '"Liberation Sans Narrow", sans-serif',
+  },
+  {
+    name: 'no face keeps every caption whole: the browser\'s own sans-serif',
+    rules: '.label,.button{letter-spacing:1em}',
+    chosen: 'sans-serif',
+  },
+];
+
+test('where the design\'s face is missing, the first that keeps every caption whole', async (t) => {
+  const stylesheet = `/${h.siteName('seringue.css')}`;
+  for (const row of kFaceChoices) {
+    await t.test(row.name, async (t) => {
+      const original = await readFile(join(h.siteFolder(), stylesheet));
+      const site = await h.startSite(h.siteFolder(), {
+        override: (pathname) => (pathname === stylesheet ? { body: `${original}\n${row.rules}\n` } : undefined),
+      });
+      t.after(() => site.stop());
+      const { page } = await h.newSession(t, shared.browser);
+      await page.goto(site.url);
+      await h.waitForForm(page);
+      assert.equal(await page.evaluate(() => document.documentElement.style.getPropertyValue('--form-font')),
+                   row.chosen);
+    });
+  }
 });

@@ -1,17 +1,8 @@
 // Form1 in a browser. The window is drawn from the layout table and every
 // answer comes from the core, both compiled from the desktop programs' own
-// C++ (seringue-core.wasm): this page places elements, reads the fields and
-// shows the box it is given; it computes and decides nothing of its own.
-
-import loadSeringueCore from './seringue-core.js';
-
-// Faces tried in turn where the design's is missing: metric twins of the
-// Windows faces first, then narrower ones, as on the Linux desktop.
-const kFallbackFamilies = [
-  'Microsoft Sans Serif', 'Liberation Sans', 'Arimo',
-  'Nimbus Sans', 'DejaVu Sans', 'Liberation Sans Narrow',
-  'DejaVu Sans Condensed',
-];
+// C++ (seringue-core.wasm), the window by the build into the page: this
+// script wires its controls, reads the fields and shows the box it is given;
+// it computes and decides nothing of its own.
 
 // Room left beside a box on a narrow screen, both sides together, in CSS
 // pixels: as the report's maximum width in seringue.css leaves.
@@ -39,108 +30,10 @@ function browserSeparators() {
   return {decimal: part('decimal'), grouping: part('group')};
 }
 
-function placeAt(element, rect) {
-  element.style.left = `${rect.left}px`;
-  element.style.top = `${rect.top}px`;
-  element.style.width = `${rect.width}px`;
-  element.style.height = `${rect.height}px`;
-}
-
-function makeLabel(control, captions) {
-  // A caption names its field for a screen reader and moves the focus to
-  // it on a click, as the label of a desktop field does.
-  const field = captions.get(control.text);
-  const element = document.createElement(field ? 'label' : 'div');
-  if (field) element.htmlFor = field;
-  element.className = 'control label';
-  element.textContent = control.text;
-  return element;
-}
-
-function makeField(control) {
-  const element = document.createElement('input');
-  element.type = 'text';
-  element.className = 'control field';
-  element.value = control.text;
-  // The browser must neither keep nor offer what was typed, nor correct it.
-  element.autocomplete = 'off';
-  element.spellcheck = false;
-  element.setAttribute('autocapitalize', 'off');
-  element.setAttribute('autocorrect', 'off');
-  // A tablet shows its keypad for numbers.
-  element.inputMode = 'decimal';
-  return element;
-}
-
-function makeButton(control) {
-  const element = document.createElement('button');
-  element.type = 'button';
-  element.className = 'control button';
-  element.textContent = control.text;
-  return element;
-}
-
-function makeGroup(control) {
-  const element = document.createElement('div');
-  element.className = 'control group';
-  element.setAttribute('role', 'group');
-  const title = document.createElement('span');
-  title.className = 'group-title';
-  title.id = `${control.name}Title`;
-  title.textContent = control.text;
-  element.setAttribute('aria-labelledby', title.id);
-  element.append(title);
-  return element;
-}
-
-function makePicture() {
-  const element = document.createElement('img');
-  element.className = 'control picture';
-  element.src = 'picture.png';
-  element.alt = '';  // a picture of the program's subject: decorative
-  return element;
-}
-
-function makeControl(control, captions) {
-  switch (control.kind) {
-    case 'label': return makeLabel(control, captions);
-    case 'field': return makeField(control);
-    case 'button': return makeButton(control);
-    case 'group': return makeGroup(control);
-    case 'picture': return makePicture();
-  }
-  throw new Error(`control ${control.name}: unknown kind ${control.kind}`);
-}
-
-// Builds every control of the table, each where the table puts it. Rows
-// drawn later stand over earlier ones; the elements follow the tab order,
-// which is also the order a screen reader reads them in.
-function drawForm(form) {
-  document.documentElement.style.setProperty('--font-size', `${form.fontPoints}pt`);
-  document.title = form.title;
-  windowElement.querySelector('#form1Title').textContent = form.title;
-  clientElement.style.width = `${form.clientArea.width}px`;
-  clientElement.style.height = `${form.clientArea.height}px`;
-  const captions = new Map(form.controls.filter((c) => c.kind === 'field')
-                               .map((c) => [c.caption, c.name]));
-  const elements = new Map();
-  form.controls.forEach((control, row) => {
-    const element = makeControl(control, captions);
-    element.id = control.name;
-    element.classList.toggle('centred', control.centred);
-    element.classList.toggle('bold', control.bold);
-    element.classList.toggle('greyed', control.greyed);
-    element.style.zIndex = String(row);
-    placeAt(element, control.rect);
-    elements.set(control.name, element);
-  });
-  const readingOrder = [...form.controls].sort((a, b) => a.tabIndex - b.tabIndex);
-  for (const control of readingOrder) {
-    const container = control.container ? elements.get(control.container)
-                                         : clientElement;
-    container.append(elements.get(control.name));
-  }
-  return elements;
+// The window's controls, by name: the build wrote them into the page where
+// the layout table puts them (core_answers.mjs).
+function formElements(form) {
+  return new Map(form.controls.map((c) => [c.name, document.getElementById(c.name)]));
 }
 
 function captionFits(element) {
@@ -160,31 +53,38 @@ function installed(context, family) {
   });
 }
 
+// The faces the stylesheet gives the window, the design's first, as the
+// build wrote them (core_answers.mjs), without the generic face they end in.
+function stylesheetFamilies() {
+  const stack = getComputedStyle(document.documentElement).getPropertyValue('--form-font');
+  return stack.split(',').map((family) => family.trim().replace(/^"(.*)"$/, '$1'))
+      .filter((family) => family !== 'sans-serif');
+}
+
 // The design's face where the browser has it, otherwise the first in which
-// every caption stays whole within its control. Given them all in turn, the
-// browser takes the first it has, without a face being looked for: most
-// often the captions fit in that one, and nothing more is done. Otherwise
-// each face is looked for, in turn, until one fits.
+// every caption stays whole within its control. Given them all in turn, as
+// the stylesheet gives them, the browser takes the first it has, without a
+// face being looked for: most often the captions fit in that one, and
+// nothing more is done. Otherwise each face is looked for, in turn, until
+// one fits; where none does, the browser's own sans-serif is left.
 function chooseFont(form, elements) {
   const captioned = form.controls
       .filter((c) => c.kind === 'label' || c.kind === 'button')
       .map((c) => elements.get(c.name));
-  const root = document.documentElement.style;
-  const use = (...families) => root.setProperty(
-      '--form-font', [...families.map((family) => `"${family}"`), 'sans-serif'].join(', '));
-  use(form.fontFamily, ...kFallbackFamilies);
   if (captioned.every(captionFits)) return;
+  const use = (...families) => document.documentElement.style.setProperty(
+      '--form-font', [...families.map((family) => `"${family}"`), 'sans-serif'].join(', '));
   const context = document.createElement('canvas').getContext('2d');
   if (installed(context, form.fontFamily)) {
     use(form.fontFamily);
     return;
   }
-  for (const family of kFallbackFamilies) {
+  for (const family of stylesheetFamilies().filter((f) => f !== form.fontFamily)) {
     if (!installed(context, family)) continue;
     use(family);
     if (captioned.every(captionFits)) return;
   }
-  root.removeProperty('--form-font');
+  use();
 }
 
 // On a screen narrower than the window, the window shrinks as a whole to
@@ -320,8 +220,8 @@ function lengthAfter(event, element) {
 
 // The core's answers the build wrote into the page (core_answers.mjs):
 // Form1 as data, the fields' numbers, descriptions and start texts, the
-// longest text a field takes. The form is drawn and wired from them before
-// the core has arrived.
+// longest text a field takes. The form is wired from them before the core
+// has arrived.
 function builtAnswers() {
   return JSON.parse(document.getElementById('coreAnswers').textContent);
 }
@@ -378,7 +278,7 @@ class Form1 {
     this.tabCycle[next].focus();
   }
 
-  focusFirst() { this.tabCycle[0].focus(); }
+  focusFirst(options) { this.tabCycle[0].focus(options); }
 
   // The core, arrived: what waited for it is done.
   arrived(core) {
@@ -399,16 +299,8 @@ class Form1 {
     }
   }
 
-  // A field's unit is its accessible description, read from an element of
-  // its own: the unit label beside it may stand for another field too.
   wireField(name, element) {
     const field = this.answers.Field[name];
-    const description = document.createElement('span');
-    description.id = `${element.id}Description`;
-    description.hidden = true;
-    description.textContent = this.answers.fields[name].accessibleDescription;
-    element.after(description);
-    element.setAttribute('aria-describedby', description.id);
     element.addEventListener('mousedown', () => {
       if (document.activeElement !== element) this.focusingClick = element;
     });
@@ -524,19 +416,38 @@ function keepForOffline() {
   });
 }
 
-// The form answers before the core has arrived, which it loads meanwhile.
+// The face and the width the window is shown at, each of which needs the
+// window laid out, are settled in the first frame, before it is painted:
+// the form is wired and answers meanwhile, and the browser lays it out once
+// for both rather than once more before it may answer.
+function settleBeforeFirstPaint(form, elements) {
+  requestAnimationFrame(() => {
+    // A form that could not start (see below) is no longer shown.
+    if (document.documentElement.dataset.drawn !== 'true') return;
+    chooseFont(form, elements);
+    fitToWidth();
+    window.addEventListener('resize', fitToWidth);
+    // The focus has not scrolled the page (see start()): it does so now
+    // that the window has its size, if the field is out of sight.
+    document.activeElement.scrollIntoView({block: 'nearest', inline: 'nearest'});
+    document.documentElement.dataset.ready = 'true';
+  });
+}
+
+// The form answers before the core has arrived, which it loads meanwhile:
+// the core's loader is imported, not named at the top of this module, so
+// that the form is wired without waiting for it.
 async function start() {
-  const arriving = loadSeringueCore();
+  const arriving = import('./seringue-core.js').then((core) => core.default());
   const answers = builtAnswers();
-  const elements = drawForm(answers.form1);
-  chooseFont(answers.form1, elements);
+  const elements = formElements(answers.form1);
   const form1 = new Form1(answers, elements);
-  fitToWidth();
-  window.addEventListener('resize', fitToWidth);
-  // Shown first: a hidden control cannot take the focus.
-  document.documentElement.dataset.ready = 'true';
-  form1.focusFirst();
+  // Shown first: a hidden control cannot take the focus. Scrolling to it
+  // would lay the window out before its face and width are settled.
+  document.documentElement.dataset.drawn = 'true';
+  form1.focusFirst({preventScroll: true});
   performance.mark('seringue-interactive');
+  settleBeforeFirstPaint(answers.form1, elements);
   form1.arrived(await arriving);
   keepForOffline();
 }
@@ -548,6 +459,7 @@ document.documentElement.dataset.started = 'true';
 // Without its core the form could only mislead: it is not shown, and the
 // page says why.
 start().catch((error) => {
+  delete document.documentElement.dataset.drawn;
   delete document.documentElement.dataset.ready;
   windowElement.hidden = true;
   document.getElementById('startFailure').hidden = false;
