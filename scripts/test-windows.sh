@@ -13,7 +13,9 @@
 #
 # Needs the Debian packages cmake, ninja-build, g++-mingw-w64-x86-64-posix,
 # g++-mingw-w64-i686-posix, googletest, wine, wine64, wine32:i386, xvfb,
-# python3, python3-pefile and icoutils.
+# python3, python3-pefile and icoutils: installed when it is run on its own,
+# by scripts/test.sh when run from there (SERINGUE_DEPS_INSTALLED, see
+# scripts/install-deps.sh).
 # Exits non-zero if a build or a test fails (or with COMMAND's status);
 # ctest's summary of each run closes it.
 set -euo pipefail

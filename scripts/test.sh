@@ -10,10 +10,13 @@
 #      Windows ones under Wine, the web page in Chromium;
 #   6. the program and all its tests, the window's and the web page's
 #      included (last, so that its ctest summary closes the run).
+# The packages are looked up once, here: the scripts it runs install nothing
+# again (SERINGUE_DEPS_INSTALLED, see scripts/install-deps.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh test
+export SERINGUE_DEPS_INSTALLED=1
 jobs=$(nproc)
 
 echo "== Unit tests under ASan and UBSan"
