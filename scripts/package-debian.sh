@@ -6,7 +6,9 @@
 #   scripts/package-debian.sh OUT_DIR
 #
 # The same commit gives the same package: every date inside it is the last
-# commit's (SOURCE_DATE_EPOCH, unless already set).
+# commit's (SOURCE_DATE_EPOCH, unless already set; scripts/release-env.sh).
+# Installs what it needs (scripts/install-deps.sh deb) unless the command
+# that runs it already has (SERINGUE_DEPS_INSTALLED).
 set -euo pipefail
 
 if [ $# -ne 1 ]; then
@@ -16,9 +18,11 @@ fi
 mkdir -p "$1"
 out_dir=$(realpath "$1")
 cd "$(dirname "$0")/.."
+source_dir=$PWD
 
-SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
-export SOURCE_DATE_EPOCH
+scripts/install-deps.sh deb
+# shellcheck source=scripts/release-env.sh
+source scripts/release-env.sh
 
 cmake --preset release
 cmake --build --preset release

@@ -1,10 +1,12 @@
 # shellcheck shell=bash
-# Sourced by the packaging scripts once they have set source_dir: sets
-# `version` to the one the programs are built with, project()'s, and the
-# one date every file of the release carries, SOURCE_DATE_EPOCH (default:
-# the last commit's time), exported with TZ=UTC: zip writes local times, the
-# same in every time zone only in one of them. Then the functions that give
-# every packaged file the same bytes, times and modes.
+# Sourced, once source_dir is set, by the release scripts and by
+# scripts/screenshot.sh: the one place that reads the version and sets the
+# release's date. Sets `version` to the one the programs are built with,
+# project()'s, and the one date every file of the release carries,
+# SOURCE_DATE_EPOCH (default: the last commit's time), exported with TZ=UTC:
+# zip writes local times, the same in every time zone only in one of them.
+# Then the functions that give every packaged file the same bytes, times and
+# modes.
 # shellcheck disable=SC2034,SC2154  # version is for the sourcing script, source_dir from it
 version=$(sed -n '/^project(seringue/,/)/s/^ *VERSION \([0-9.]*\)$/\1/p' \
   "$source_dir/CMakeLists.txt")

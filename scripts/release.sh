@@ -8,16 +8,21 @@
 #   SHA256SUMS                        the checksums of the five
 #
 #   scripts/release.sh [DIST_DIR]
+#   scripts/package-debian.sh DIST_DIR    the Debian package alone
 #
 # The same commit gives the same files: every date inside them is the last
-# commit's (SOURCE_DATE_EPOCH, unless already set).
+# commit's (SOURCE_DATE_EPOCH, unless already set; scripts/release-env.sh).
+# Installs what packaging needs (scripts/install-deps.sh release) unless the
+# command that runs it already has (SERINGUE_DEPS_INSTALLED).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source_dir=$PWD
 
 dist=${1:-dist}
-scripts/install-deps.sh test
-SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
-export SOURCE_DATE_EPOCH
+scripts/install-deps.sh release
+export SERINGUE_DEPS_INSTALLED=1
+# shellcheck source=scripts/release-env.sh
+source scripts/release-env.sh
 
 # Nothing from an earlier release may pass for part of this one.
 rm -rf "$dist"

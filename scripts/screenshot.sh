@@ -17,13 +17,14 @@ if [ $# -lt 1 ] || [ $# -gt 2 ]; then
   exit 2
 fi
 program=$(realpath "$1")
-root=$(cd "$(dirname "$0")/.." && pwd)
-version=$(sed -n 's/^  VERSION \([0-9.]*\)$/\1/p' "$root/CMakeLists.txt")
-png=$(realpath -m "${2:-$root/data/screenshots/seringue-$version.png}")
+source_dir=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=scripts/release-env.sh
+source "$source_dir/scripts/release-env.sh"
+png=$(realpath -m "${2:-$source_dir/data/screenshots/seringue-$version.png}")
 
 scratch=$(mktemp -d)
 # shellcheck source=scripts/xvfb-session.sh
-source "$root/scripts/xvfb-session.sh"
+source "$source_dir/scripts/xvfb-session.sh"
 start_xvfb 800x600 "$scratch"
 
 # The same French desktop for every run: nothing from the caller's settings.
