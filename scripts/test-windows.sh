@@ -42,26 +42,11 @@ if [[ $# -eq 0 ]]; then
 fi
 
 scratch=$(mktemp -d)
-xvfb_pid=""
-# shellcheck disable=SC2317  # run by the EXIT trap
-cleanup() {
-  WINEPREFIX="$scratch/prefix" wineserver -k 2>/dev/null || true
-  if [[ -n "$xvfb_pid" ]]; then kill "$xvfb_pid" 2>/dev/null || true; fi
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-
-# An X server on the first free display, which it writes to fd 3 once ready.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp \
-  3>"$scratch/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [[ -s "$scratch/display" ]] && break
-  sleep 0.1
-done
-[[ -s "$scratch/display" ]] || { echo "Xvfb did not start" >&2; exit 1; }
-DISPLAY=":$(cat "$scratch/display")"
-export DISPLAY
+# shellcheck source=scripts/xvfb-session.sh
+source scripts/xvfb-session.sh
+# Wine's services stopped before the X server they draw on.
+trap 'WINEPREFIX="$scratch/prefix" wineserver -k 2>/dev/null || true; stop_started' EXIT
+start_xvfb 1024x768 "$scratch"
 
 # A new prefix: no Gecko or Mono install dialog, no Wine debug output, and no
 # menu entries copied into the Linux desktop's menus for what the tests install.

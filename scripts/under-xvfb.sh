@@ -8,11 +8,7 @@ set -euo pipefail
 scratch=$(mktemp -d)
 # shellcheck source=scripts/xvfb-session.sh
 source "$(dirname "$0")/xvfb-session.sh"
-start_xvfb 1280x1024 "$scratch" || true
-if [ -z "${DISPLAY#:}" ]; then
-  echo "Xvfb did not start: $(cat "$scratch/xvfb.log")" >&2
-  exit 1
-fi
+start_xvfb 1280x1024 "$scratch"
 
 status=0
 "$@" || status=$?

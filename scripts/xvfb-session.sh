@@ -1,14 +1,15 @@
 # shellcheck shell=bash
 # Sourced, not run: an X server of the caller's own, for a script that shows
-# the program's window with nobody at the screen.
+# the program's window with nobody at the screen; the one way every script
+# and test starts one (a command run whole under one: scripts/under-xvfb.sh).
 #
 #   source scripts/xvfb-session.sh
 #   start_xvfb 800x600 "$scratch"     # then DISPLAY names it
 #   start_background PROGRAM ARG...   # stopped, like the server, on exit
 #
-# The caller sets `scratch` to a folder of its own and must not set an EXIT
-# trap of its own: the one here stops what was started, the newest first,
-# then removes the folder.
+# The caller sets `scratch` to a folder of its own. The EXIT trap set here
+# stops what was started, the newest first, then removes the folder; a
+# caller with more to undo first sets its own, ending with stop_started.
 
 : "${scratch:?set scratch to a folder of the caller before sourcing}"
 pids=()
@@ -37,6 +38,9 @@ start_xvfb() {  # WIDTHxHEIGHT, folder for its log
   Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp \
     3>"$2/display" 2>"$2/xvfb.log" &
   pids+=("$!")
-  read -r -t 20 display_number <"$2/display"
+  if ! read -r -t 20 display_number <"$2/display"; then
+    echo "Xvfb did not start: $(cat "$2/xvfb.log")" >&2
+    return 1
+  fi
   export DISPLAY=":$display_number"
 }
