@@ -1,18 +1,20 @@
 #!/usr/bin/python3
 """End to end: the real seringue program in a real X server.
 
-Starts Xvfb and, on a private session bus, the accessibility bus; starts
-seringue under a French locale; types the worked example with the keyboard as
-a nurse would (Tab from "Calculer" to each field, then back to "Calculer" and
-the space bar), through XTEST with xdotool; then reads the result box through
-AT-SPI, as a screen reader does, and checks its title and exact text.
+On the X server DISPLAY names and, on a private session bus, the
+accessibility bus, starts seringue under a French locale; types the worked
+example with the keyboard as a nurse would (Tab from "Calculer" to each
+field, then back to "Calculer" and the space bar), through XTEST with
+xdotool; then reads the result box through AT-SPI, as a screen reader does,
+and checks its title and exact text.
 Before that, a click left or right of a field's start "0" then a digit must
 leave the digit alone; after it, each row of values the window refuses must
 show the error report with the model's text, as model_boxes prints it, and
 then put the focus on the field it names, its text selected.
 
-Run it inside dbus-run-session:
-    dbus-run-session -- seringue_e2e.py SERINGUE [MODEL_BOXES ROWS.tsv]
+Run it inside dbus-run-session, with an X server of its own:
+    dbus-run-session -- scripts/under-xvfb.sh \
+        seringue_e2e.py SERINGUE [MODEL_BOXES ROWS.tsv]
 Without MODEL_BOXES (an installed program, away from the build tree), the
 refused values and the paste past the limit are not tried.
 """
@@ -53,18 +55,13 @@ CAPTIONS = ["Dosage de l'ampoule", "Volume de l'ampoule", "Posologie horaire",
             "Volume seringue (cc)"]
 
 
-def start_xvfb():
-    read_end, write_end = os.pipe()
-    server = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "640x480x24",
-         "-nolisten", "tcp"],
-        pass_fds=(write_end,), stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    with os.fdopen(read_end) as pipe:
-        display = pipe.readline().strip()
+def own_display():
+    """The X server under-xvfb.sh started for this test alone."""
+    display = os.environ.get("DISPLAY")
     if not display:
-        raise AssertionError("Xvfb did not start")
-    return server, ":" + display
+        raise AssertionError(
+            "no DISPLAY: run under scripts/under-xvfb.sh")
+    return display
 
 
 def xdotool(display, *arguments):
@@ -196,7 +193,7 @@ def focus_window(display, seringue):
 
 def main(program, boxes_program=None, rows=None):
     boxes = model_boxes(boxes_program, rows) if boxes_program else None
-    server, display = start_xvfb()
+    display = own_display()
     home = tempfile.mkdtemp(prefix="seringue-e2e-")
     keep_accessibility_bus_in(home)
     environment = dict(program_environment(home, "xcb"), DISPLAY=display)
@@ -227,8 +224,6 @@ def main(program, boxes_program=None, rows=None):
         check_arret_ends_with_status_0(app, seringue)
     finally:
         stop(seringue)
-        server.terminate()
-        server.wait()
         shutil.rmtree(home, ignore_errors=True)
     return 0
 

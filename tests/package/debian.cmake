@@ -23,7 +23,8 @@ add_test(NAME debian_package_is_lintian_clean
 add_test(NAME debian_package_installs
   COMMAND ${debian_steps} install ${debian_package})
 add_test(NAME debian_package_runs_the_worked_example
-  COMMAND ${DBUS_RUN_SESSION} -- ${SYSTEM_PYTHON3}
+  COMMAND ${DBUS_RUN_SESSION} -- ${SERINGUE_SOURCE_DIR}/scripts/under-xvfb.sh
+          ${SYSTEM_PYTHON3}
           ${SERINGUE_SOURCE_DIR}/tests/e2e/seringue_e2e.py /usr/bin/seringue)
 add_test(NAME debian_package_lays_out_its_files
   COMMAND ${debian_steps} files)
