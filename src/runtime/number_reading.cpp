@@ -3,6 +3,7 @@
 #include <fast_float/fast_float.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <system_error>
@@ -36,46 +37,56 @@ GroupingClass user_grouping_class(char32_t grouping) noexcept {
 
 bool is_digit(char32_t c) noexcept { return c >= U'0' && c <= U'9'; }
 
-// Walks the text once, writing the number in the one form fast_float reads,
-// which no locale changes: [-]digits[.digits][e[-]digits].
+bool is_digit_byte(char c) noexcept { return c >= '0' && c <= '9'; }
+
+// Where a number's parts lie in its text, once the scanner has found its
+// form good.
+struct NumberParts {
+  bool negative = false;
+  // Grouping separators stand between the integer part's digits.
+  bool grouped = false;
+  std::string_view integer;
+  std::string_view fraction;
+  bool negative_exponent = false;
+  std::string_view exponent;  // its digits alone; empty without an exponent
+  // From the minus sign, if any, to the last digit; a plus sign left out.
+  std::string_view number;
+};
+
+// Walks the text once. Digits, signs and the exponent's letter are ASCII, so
+// runs of them are taken a byte at a time; a code point is decoded only
+// where a blank or a separator may stand.
 class Scanner {
  public:
   Scanner(std::string_view text, Separators separators,
-          GroupingClass grouping_class)
-      : text_(text),
-        separators_(separators),
-        grouping_class_(grouping_class),
-        current_(decode_utf8(text, 0)) {
-    normalised_.reserve(text.size() + 2);
-  }
+          GroupingClass grouping_class) noexcept
+      : text_(text), separators_(separators), grouping_class_(grouping_class) {}
 
-  bool scan() {
+  std::optional<NumberParts> scan() noexcept {
+    NumberParts parts;
     skip_blanks();
-    scan_sign();
-    const std::size_t integer_digits = scan_integer_part();
-    if (integer_digits == 0) normalised_.push_back('0');
-    std::size_t fraction_digits = 0;
-    if (current() == separators_.decimal) {
-      advance();
-      fraction_digits = scan_fraction();
+    const std::size_t number_start = scan_sign(parts);
+    parts.integer = scan_integer_part(parts.grouped);
+    if (current().value == separators_.decimal) {
+      position_ += current().length;
+      parts.fraction = digit_run();
     }
-    if (integer_digits + fraction_digits == 0) return false;
-    if (current() == U'e' || current() == U'E') {
-      advance();
-      if (!scan_exponent()) return false;
+    if (parts.integer.empty() && parts.fraction.empty()) return std::nullopt;
+    if (byte_is('e') || byte_is('E')) {
+      ++position_;
+      if (!scan_exponent(parts)) return std::nullopt;
     }
+    parts.number = text_.substr(number_start, position_ - number_start);
     skip_blanks();
-    return current() == kEndOfText;
+    if (position_ != text_.size()) return std::nullopt;
+    return parts;
   }
-
-  [[nodiscard]] const std::string& normalised() const { return normalised_; }
 
  private:
-  char32_t current() const noexcept { return current_.value; }
+  CodePoint current() const noexcept { return decode_utf8(text_, position_); }
 
-  void advance() noexcept {
-    position_ += current_.length;
-    current_ = decode_utf8(text_, position_);
+  bool byte_is(char c) const noexcept {
+    return position_ < text_.size() && text_[position_] == c;
   }
 
   bool is_grouping(char32_t c) const noexcept {
@@ -93,97 +104,160 @@ class Scanner {
   }
 
   void skip_blanks() noexcept {
-    while (is_number_blank(current())) advance();
-  }
-
-  void scan_sign() {
-    if (current() == U'+' || current() == U'-') {
-      if (current() == U'-') normalised_.push_back('-');
-      advance();
+    for (CodePoint c = current(); is_number_blank(c.value); c = current()) {
+      position_ += c.length;
     }
   }
 
-  void take_digit() {
-    normalised_.push_back(static_cast<char>(current()));
-    advance();
+  // Where the number's text starts: at its minus sign, or past its plus
+  // sign, which fast_float does not take.
+  std::size_t scan_sign(NumberParts& parts) noexcept {
+    if (byte_is('+')) return ++position_;
+    const std::size_t start = position_;
+    if (byte_is('-')) {
+      parts.negative = true;
+      ++position_;
+    }
+    return start;
+  }
+
+  std::string_view digit_run() noexcept {
+    const std::size_t start = position_;
+    while (position_ < text_.size() && is_digit_byte(text_[position_])) {
+      ++position_;
+    }
+    return text_.substr(start, position_ - start);
   }
 
   // A grouping separator counts only when exactly three digits follow it; a
   // separator anywhere else ends the integer part and, being neither a digit
-  // nor the decimal separator, makes the text no number.
-  bool group_follows() const noexcept {
-    std::size_t at = position_ + current_.length;
-    for (int i = 0; i < 3; ++i) {
-      const CodePoint c = decode_utf8(text_, at);
-      if (!is_digit(c.value)) return false;
-      at += c.length;
+  // nor the decimal separator, makes the text no number. No byte of a
+  // character other than a digit is an ASCII digit, so bytes tell.
+  bool group_follows(const CodePoint& separator) const noexcept {
+    const std::size_t at = position_ + separator.length;
+    if (text_.size() - at < 3) return false;
+    for (std::size_t i = at; i < at + 3; ++i) {
+      if (!is_digit_byte(text_[i])) return false;
     }
-    return !is_digit(decode_utf8(text_, at).value);
+    return at + 3 == text_.size() || !is_digit_byte(text_[at + 3]);
   }
 
   // Grouping is taken only after a first group of one to three digits that
   // does not start with 0: no grouped number starts with a zero group, and
   // "0,125" under an English locale is a decimal typed with the wrong
   // separator, never 125.
-  std::size_t scan_integer_part() {
-    const bool leading_zero = current() == U'0';
-    std::size_t digits = 0;
-    while (is_digit(current())) {
-      take_digit();
-      ++digits;
+  std::string_view scan_integer_part(bool& grouped) noexcept {
+    const std::size_t start = position_;
+    const std::string_view first_group = digit_run();
+    if (first_group.empty() || first_group.size() > 3 ||
+        first_group.front() == '0') {
+      return first_group;
     }
-    if (digits == 0 || digits > 3 || leading_zero) return digits;
-    while (is_grouping(current()) && current() != separators_.decimal &&
-           group_follows()) {
-      advance();
-      for (int i = 0; i < 3; ++i) take_digit();
-      digits += 3;
+    for (CodePoint c = current();
+         is_grouping(c.value) && c.value != separators_.decimal &&
+         group_follows(c);
+         c = current()) {
+      position_ += c.length + 3;
+      grouped = true;
     }
-    return digits;
+    return text_.substr(start, position_ - start);
   }
 
-  std::size_t scan_fraction() {
-    std::size_t digits = 0;
-    normalised_.push_back('.');
-    while (is_digit(current())) {
-      take_digit();
-      ++digits;
+  bool scan_exponent(NumberParts& parts) noexcept {
+    if (byte_is('+') || byte_is('-')) {
+      parts.negative_exponent = byte_is('-');
+      ++position_;
     }
-    if (digits == 0) normalised_.pop_back();
-    return digits;
-  }
-
-  bool scan_exponent() {
-    normalised_.push_back('e');
-    if (current() == U'+' || current() == U'-') {
-      if (current() == U'-') normalised_.push_back('-');
-      advance();
-    }
-    if (!is_digit(current())) return false;
-    while (is_digit(current())) take_digit();
-    return true;
+    parts.exponent = digit_run();
+    return !parts.exponent.empty();
   }
 
   std::string_view text_;
   Separators separators_;
   GroupingClass grouping_class_;
   std::size_t position_ = 0;
-  CodePoint current_;
-  std::string normalised_;
 };
 
-// The text's value, once the scanner has written it in fast_float's form.
-NumberReading converted(const std::string& normalised) noexcept {
-  double value = 0.0;
-  const auto [end, status] = fast_float::from_chars(
-      normalised.data(), normalised.data() + normalised.size(), value);
-  if (status != std::errc{} || end != normalised.data() + normalised.size()) {
-    return {0.0, ErrorKind::TypeMismatch};
+// Writes the number in the one form fast_float reads, which no locale
+// changes, [-]digits[.digits][e[-]digits], from `out` on; returns its end.
+// It is never longer than the number's text and a zero before a bare
+// fraction.
+char* write_normalised(const NumberParts& parts, char* out) noexcept {
+  const auto copy = [&out](std::string_view digits) {
+    for (const char c : digits) {
+      if (is_digit_byte(c)) *out++ = c;
+    }
+  };
+  if (parts.negative) *out++ = '-';
+  if (parts.integer.empty()) *out++ = '0';
+  copy(parts.integer);
+  if (!parts.fraction.empty()) {
+    *out++ = '.';
+    copy(parts.fraction);
   }
+  if (!parts.exponent.empty()) {
+    *out++ = 'e';
+    if (parts.negative_exponent) *out++ = '-';
+    copy(parts.exponent);
+  }
+  return out;
+}
+
+std::size_t normalised_capacity(const NumberParts& parts) noexcept {
+  return parts.number.size() + 1;
+}
+
+std::string normalised(const NumberParts& parts) {
+  std::string text(normalised_capacity(parts), '\0');
+  text.resize(static_cast<std::size_t>(write_normalised(parts, text.data()) -
+                                       text.data()));
+  return text;
+}
+
+// What keeps a number's text in fast_float's form, with `decimal_point`,
+// from being a reading, if anything; `value` is its value otherwise. Values
+// and errors come back apart, so that no reading is put together piece by
+// piece in memory and copied whole, which the processor makes wait for
+// every piece.
+std::optional<ErrorKind> conversion_error(std::string_view number,
+                                          char decimal_point,
+                                          double& value) noexcept {
+  const char* const end = number.data() + number.size();
+  const auto [stop, status] = fast_float::from_chars_advanced(
+      number.data(), end, value,
+      fast_float::parse_options(fast_float::chars_format::general,
+                                decimal_point));
+  if (status != std::errc{} || stop != end) return ErrorKind::TypeMismatch;
   // Rounded exactly, a number beyond the largest double comes back infinite
   // and one too close to zero as a zero of its sign, neither flagged.
-  if (std::isinf(value)) return {0.0, ErrorKind::Overflow};
-  return {value, std::nullopt};
+  if (std::isinf(value)) return ErrorKind::Overflow;
+  return std::nullopt;
+}
+
+// A decimal separator that fast_float can be told of: one byte, and none of
+// the characters its form gives another meaning.
+bool fast_float_takes_as_decimal_point(char32_t decimal) noexcept {
+  return decimal < 0x80 && !is_digit(decimal) && decimal != U'e' &&
+         decimal != U'E' && decimal != U'+' && decimal != U'-';
+}
+
+// The text of any field is read where it lies, or else written out on the
+// stack; only a long grouped one takes a buffer from the heap.
+constexpr std::size_t kOnStack = 64;
+
+std::optional<ErrorKind> conversion_error(const NumberParts& parts,
+                                          char32_t decimal,
+                                          double& value) noexcept {
+  if (!parts.grouped && fast_float_takes_as_decimal_point(decimal)) {
+    return conversion_error(parts.number, static_cast<char>(decimal), value);
+  }
+  if (normalised_capacity(parts) > kOnStack) {
+    return conversion_error(normalised(parts), '.', value);
+  }
+  std::array<char, kOnStack> text;
+  const char* const end = write_normalised(parts, text.data());
+  return conversion_error(
+      {text.data(), static_cast<std::size_t>(end - text.data())}, '.', value);
 }
 
 // The scanner's form ("-2.500e3") as the user writes it ("-2,5E3"): the
@@ -218,11 +292,13 @@ std::optional<std::string> reading_in_user_form(std::string_view text,
                                                 Separators separators,
                                                 GroupingClass grouping_class,
                                                 char32_t user_decimal) {
-  Scanner scanner(text, separators, grouping_class);
-  if (!scanner.scan() || !converted(scanner.normalised()).ok()) {
-    return std::nullopt;
-  }
-  return in_user_form(scanner.normalised(), user_decimal);
+  const std::optional<NumberParts> parts =
+      Scanner(text, separators, grouping_class).scan();
+  if (!parts) return std::nullopt;
+  const std::string number = normalised(*parts);
+  double value = 0.0;
+  if (conversion_error(number, '.', value)) return std::nullopt;
+  return in_user_form(number, user_decimal);
 }
 
 // The comma and the period, each the other's grouping separator in the
@@ -235,11 +311,19 @@ char32_t other_convention_separator(char32_t c) noexcept {
 
 }  // namespace
 
-NumberReading read_locale_number(std::string_view text,
-                                 Separators separators) noexcept {
-  Scanner scanner(text, separators, user_grouping_class(separators.grouping));
-  if (!scanner.scan()) return {0.0, ErrorKind::TypeMismatch};
-  return converted(scanner.normalised());
+// Inlined whole, so that the parts the scanner finds stay in registers
+// rather than go through memory on their way to fast_float.
+[[gnu::flatten]] NumberReading read_locale_number(
+    std::string_view text, Separators separators) noexcept {
+  const std::optional<NumberParts> parts =
+      Scanner(text, separators, user_grouping_class(separators.grouping))
+          .scan();
+  if (!parts) return {0.0, ErrorKind::TypeMismatch};
+  double value = 0.0;
+  if (const auto error = conversion_error(*parts, separators.decimal, value)) {
+    return {0.0, error};
+  }
+  return {value, std::nullopt};
 }
 
 OtherReadings other_readings(std::string_view text, Separators separators) {

@@ -29,18 +29,22 @@ struct Locale {
   Separators separators;
 };
 
-const Locale kLocales[] = {{"English", kEnglish},
-                           {"French", kFrench},
-                           {"German", kGerman},
-                           {"Swiss", kSwiss},
-                           {"Impossible", kImpossible}};
+// Arabic's decimal separator is not ASCII: fast_float cannot be told of
+// it, so its numbers are written out in fast_float's form first.
+constexpr Separators kArabic{U'\u066B', U'\u066C'};
+
+const Locale kLocales[] = {{"English", kEnglish},       {"French", kFrench},
+                           {"German", kGerman},         {"Swiss", kSwiss},
+                           {"Impossible", kImpossible}, {"Arabic", kArabic}};
 
 // Locales that group digits with a blank or an apostrophe, and those whose
 // grouping separator is a comma, a period or anything else, which never
 // groups: a comma or a period is somebody's decimal separator.
 const Locale kGroupingLocales[] = {{"French", kFrench}, {"Swiss", kSwiss}};
-const Locale kNonGroupingLocales[] = {
-    {"English", kEnglish}, {"German", kGerman}, {"Impossible", kImpossible}};
+const Locale kNonGroupingLocales[] = {{"English", kEnglish},
+                                      {"German", kGerman},
+                                      {"Impossible", kImpossible},
+                                      {"Arabic", kArabic}};
 
 // Writes a case's text for one locale: 'D' stands for the decimal separator
 // and 'G' for the grouping separator, so one row checks every locale.
@@ -453,6 +457,16 @@ TEST(NumberReading, MegabyteTextsAreReadWhole) {
 
   EXPECT_EQ(read_locale_number(std::string(kMegabyte, ' '), kEnglish).error,
             ErrorKind::TypeMismatch);
+}
+
+// A grouped number is written out in fast_float's form, on the stack for
+// the texts a field holds and on the heap past them: every length reads the
+// same, either side of where one gives way to the other.
+TEST(NumberReading, GroupedTextsOfEveryLengthReadAlike) {
+  for (std::size_t zeros = 0; zeros < 200; ++zeros) {
+    const std::string text = "1 000,5" + std::string(zeros, '0');
+    expect_reading(text, kFrench, reads(1000.5));
+  }
 }
 
 // Every number of at most 15 significant digits comes back from its result
