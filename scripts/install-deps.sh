@@ -32,7 +32,7 @@ release_packages=(
 test_packages=(
   "${release_packages[@]}"
   libbenchmark-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format shellcheck git
   xvfb xauth xdotool x11-utils desktop-file-utils appstream
   dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0 python3-gi
   wine wine64 wine32:i386
