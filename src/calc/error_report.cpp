@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "calc/program_name.h"
 #include "runtime/number_reading.h"
 #include "runtime/utf8.h"
 

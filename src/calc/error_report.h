@@ -38,14 +38,10 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 
 #include "calc/calculer.h"
 
 namespace seringue::calc {
-
-inline constexpr std::string_view kProgramName =
-    "Aide à la seringue électrique";
 
 struct ErrorReport {
   std::string title;

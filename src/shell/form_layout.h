@@ -12,8 +12,8 @@
 #include <optional>
 #include <string_view>
 
-#include "calc/error_report.h"
 #include "calc/fields.h"
+#include "calc/program_name.h"
 
 namespace seringue::shell {
 

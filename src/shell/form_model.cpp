@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "calc/error_report.h"
+#include "calc/program_name.h"
 #include "runtime/utf8.h"
 
 namespace seringue::shell {
