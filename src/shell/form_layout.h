@@ -1,7 +1,8 @@
 // Form1, the program's only window, as data: every control with its kind,
 // name, caption or initial text, rectangle in twips, tab index and settings.
-// Each shell (Qt on Linux, Win32 on Windows) walks this table once to build
-// the window, so both show the same window and neither knows of the other.
+// Each shell walks this table once to build the window: Qt on Linux, Win32
+// on Windows, and the web page, whose build writes the window into the page.
+// So the three show the same window and none knows of the others.
 //
 // Twips: 1440 to the inch, 15 to the pixel at 96 dpi. A shell scales them to
 // its screen; rectangles are relative to the control's container (the

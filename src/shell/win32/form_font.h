@@ -1,11 +1,12 @@
-// The font of Form1's controls at a dpi. The window was drawn in
-// "MS Sans Serif" 8.25 pt and keeps it wherever every caption fits its
-// control in it. But a font's pixel height rounds up faster than the layout's
-// twips scale: at 120 and 144 dpi "Volume seringue (cc)" would show as
-// "Volume seringue", which no longer says which volume to type. So the font
-// is the first face, the wanted one and then the fallbacks the system has,
-// in which every caption fits at 8.25 pt; where none does, the largest
-// smaller pixel height at which one does. No caption is ever cut.
+// The font of Form1's controls at a dpi. The layout's rectangles are sized
+// for their captions in the table's font, "MS Sans Serif" 8.25 pt, so the
+// window keeps it wherever every caption fits its control in it. But a
+// font's pixel height rounds up faster than the layout's twips scale: at
+// 120 and 144 dpi "Volume seringue (cc)" would show as "Volume seringue",
+// which no longer says which volume to type. So the font is the first face,
+// the wanted one and then the fallbacks the system has, in which every
+// caption fits at 8.25 pt; where none does, the largest smaller pixel height
+// at which one does. No caption is ever cut.
 #pragma once
 
 #include <windows.h>
