@@ -52,14 +52,6 @@ QLabel* make_label(const Control& entry, QWidget* parent) {
   return label;
 }
 
-QPushButton* make_button(const Control& entry, QWidget* parent) {
-  auto* button = new QPushButton(qt_text(entry.text), parent);
-  // Neither button answers Enter or Esc: a stray key must not calculate.
-  button->setAutoDefault(false);
-  button->setDefault(false);
-  return button;
-}
-
 QLabel* make_picture(QWidget* parent) {
   auto* picture = new QLabel(parent);
   picture->setPixmap(decorative_picture());
@@ -114,7 +106,9 @@ QWidget* Form1::createControl(const Control& entry) {
       return field;
     }
     case ControlKind::Button:
-      return make_button(entry, parent);
+      // On a window that is no dialog, neither button answers Enter or Esc:
+      // a stray key must not calculate.
+      return new QPushButton(qt_text(entry.text), parent);
     case ControlKind::GroupBox:
       return new QGroupBox(qt_text(entry.text), parent);
     case ControlKind::Picture:

@@ -748,7 +748,11 @@ class TestForm1 : public QObject {
     show(form);
     typeFields(form, "500", "10", "20", "50");
     BoxWatcher box;
-    for (const char* name : {"Command1", "txtDosage"}) {
+    QSignalSpy calculer(qobject_cast<QPushButton*>(form.control("Command1")),
+                        &QPushButton::clicked);
+    QSignalSpy arret(qobject_cast<QPushButton*>(form.control("Command2")),
+                     &QPushButton::clicked);
+    for (const char* name : {"Command1", "Command2", "txtDosage"}) {
       form.control(name)->setFocus();
       QTest::keyClick(form.control(name), Qt::Key_Return);
       QTest::keyClick(form.control(name), Qt::Key_Enter);
@@ -756,6 +760,8 @@ class TestForm1 : public QObject {
     }
     QTest::qWait(50);  // give a wrongly opened box the chance to show
     QVERIFY(!box.seen);
+    QCOMPARE(calculer.count(), 0);
+    QCOMPARE(arret.count(), 0);
     QVERIFY(form.isVisible());
   }
 
