@@ -39,6 +39,10 @@ bool is_digit(char32_t c) noexcept { return c >= U'0' && c <= U'9'; }
 
 bool is_digit_byte(char c) noexcept { return c >= '0' && c <= '9'; }
 
+bool is_ascii_blank(char c) noexcept {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
 // Where a number's parts lie in its text, once the scanner has found its
 // form good.
 struct NumberParts {
@@ -309,20 +313,51 @@ char32_t other_convention_separator(char32_t c) noexcept {
   return c == U'.' ? U',' : U'.';
 }
 
+// A text of ASCII blanks around a sign and what fast_float reads with the
+// user's decimal separator, as most fields are typed, is read by fast_float
+// alone. Its form is then the scanner's with no grouping, so both read it
+// alike; anything else, a grouped number, a non-ASCII blank, a text that is
+// no number, is told apart by a reading that stops short, and goes to the
+// scanner, whose rules decide. Returns whether the text was read so, with
+// `value` and `error` as it read.
+bool read_plainly(std::string_view text, char decimal_point, double& value,
+                  std::optional<ErrorKind>& error) noexcept {
+  std::string_view number = text;
+  while (!number.empty() && is_ascii_blank(number.front())) {
+    number.remove_prefix(1);
+  }
+  while (!number.empty() && is_ascii_blank(number.back())) {
+    number.remove_suffix(1);
+  }
+  const bool plus = !number.empty() && number.front() == '+';
+  if (plus) number.remove_prefix(1);
+  const std::size_t sign = !plus && !number.empty() && number.front() == '-';
+  // fast_float would take a sign after the plus sign, and "inf" or "nan".
+  if (number.size() <= sign ||
+      !(is_digit_byte(number[sign]) || number[sign] == decimal_point)) {
+    return false;
+  }
+  error = conversion_error(number, decimal_point, value);
+  return error != ErrorKind::TypeMismatch;
+}
+
 }  // namespace
 
-// Inlined whole, so that the parts the scanner finds stay in registers
-// rather than go through memory on their way to fast_float.
-[[gnu::flatten]] NumberReading read_locale_number(
-    std::string_view text, Separators separators) noexcept {
-  const std::optional<NumberParts> parts =
-      Scanner(text, separators, user_grouping_class(separators.grouping))
-          .scan();
-  if (!parts) return {0.0, ErrorKind::TypeMismatch};
+NumberReading read_locale_number(std::string_view text,
+                                 Separators separators) noexcept {
   double value = 0.0;
-  if (const auto error = conversion_error(*parts, separators.decimal, value)) {
-    return {0.0, error};
+  std::optional<ErrorKind> error;
+  const bool plain =
+      fast_float_takes_as_decimal_point(separators.decimal) &&
+      read_plainly(text, static_cast<char>(separators.decimal), value, error);
+  if (!plain) {
+    const std::optional<NumberParts> parts =
+        Scanner(text, separators, user_grouping_class(separators.grouping))
+            .scan();
+    if (!parts) return {0.0, ErrorKind::TypeMismatch};
+    error = conversion_error(*parts, separators.decimal, value);
   }
+  if (error) return {0.0, error};
   return {value, std::nullopt};
 }
 
