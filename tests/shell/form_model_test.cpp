@@ -160,10 +160,33 @@ TEST(BoxForCalculer, StartUpZerosShowTheErrorReport) {
             "«\u00A0Posologie horaire\u00A0».");
 }
 
+// Every digit of a long rate, the diluent's fraction, each line on its own.
+TEST(BoxForCalculer, ALongResultWritesEveryDigit) {
+  const Box box = box_for_calculer({"3", "2,5", "7", "50"}, {U',', U' '});
+  EXPECT_EQ(box.kind, Box::Kind::Result);
+  EXPECT_EQ(box.title, "Calcul de la PIV");
+  EXPECT_EQ(box.text,
+            "Calcul du débit en ml/h\r\n"
+            "Dose ampoule(s): 3 mg\r\n"
+            "Diluer la ou les ampoules dans 47.5 ml de sérum Phy ou Glc\r\n"
+            "Débit =  116.666666666667ml/h\r\n"
+            "Equivalent à: 7 mg/h");
+}
+
 TEST(BoxForCalculer, ReadsUnderTheSeparatorsGiven) {
   const Box french = box_for_calculer({"2,5", "10", "20", "50"}, {U',', U' '});
   EXPECT_EQ(french.kind, Box::Kind::Result);
   EXPECT_NE(french.text.find("Dose ampoule(s): 2.5 mg"), std::string::npos);
+  const Box french_rate =
+      box_for_calculer({"2,5", "10", "0,5", "50"}, {U',', U'\u00A0'});
+  EXPECT_NE(french_rate.text.find("Débit =  10ml/h\r\n"
+                                  "Equivalent à: 0.5 mg/h"),
+            std::string::npos)
+      << french_rate.text;
+  const Box english_rate =
+      box_for_calculer({"500", "10", "2.5", "50"}, {U'.', U','});
+  EXPECT_NE(english_rate.text.find("Equivalent à: 2.5 mg/h"), std::string::npos)
+      << english_rate.text;
   const Box english = box_for_calculer({"2,5", "10", "20", "50"}, {U'.', U','});
   EXPECT_EQ(english.kind, Box::Kind::ErrorReport);
   EXPECT_NE(english.text.find("«\u00A02,5\u00A0» n'est pas un nombre."),
@@ -180,6 +203,56 @@ TEST(BoxForCalculer, AnImpossibleSyringeShowsTheErrorReport) {
             std::string::npos)
       << box.text;
 }
+
+// The whole report, the error's heading and text then what to correct, as
+// every window shows it. Columns: row name, fields (D, V, P, S), the text.
+struct ReportTextCase {
+  const char* name;
+  calc::FieldTexts texts;
+  std::string text;
+};
+
+class ReportText : public ::testing::TestWithParam<ReportTextCase> {};
+
+TEST_P(ReportText, IsWrittenOutWhole) {
+  const Box box = box_for_calculer(GetParam().texts, {U',', U' '});
+  EXPECT_EQ(box.kind, Box::Kind::ErrorReport);
+  EXPECT_EQ(box.title, "Aide à la seringue électrique");
+  EXPECT_EQ(box.text, GetParam().text);
+}
+
+// A number too large, filling the whole field.
+const std::string kTooLargeFillingTheField =
+    std::string(kFieldLengthLimit - 4, '9') + "E999";
+
+const ReportTextCase kReportTexts[] = {
+    {"DoseZeroDividesByZero",
+     {"0", "10", "20", "50"},
+     "Erreur d'exécution '11' :\r\n\r\nDivision par zéro\r\n\r\n"
+     "Le débit n'a pas pu être calculé : le dosage de l'ampoule vaut 0.\r\n"
+     "Vérifiez «\u00A0Dosage de l'ampoule\u00A0»."},
+    {"LettersAreATypeMismatch",
+     {"abc", "10", "20", "50"},
+     "Erreur d'exécution '13' :\r\n\r\nIncompatibilité de type\r\n\r\n"
+     "Dosage de l'ampoule : «\u00A0abc\u00A0» n'est pas un nombre."},
+    {"AccentedTextIsQuotedWhole",
+     {"500", "10", "20", "cinquante élèves"},
+     "Erreur d'exécution '13' :\r\n\r\nIncompatibilité de type\r\n\r\n"
+     "Volume seringue (cc) : «\u00A0cinquante élèves\u00A0» n'est pas un "
+     "nombre."},
+    // Quoted cut short.
+    {"TooLargeFillingTheField",
+     {"500", "10", "20", kTooLargeFillingTheField},
+     "Erreur d'exécution '6' :\r\n\r\nDépassement de capacité\r\n\r\n"
+     "Volume seringue (cc) : «\u00A0" +
+         std::string(40, '9') + "…\u00A0» est un nombre trop grand."},
+};
+
+INSTANTIATE_TEST_SUITE_P(Calculer, ReportText,
+                         ::testing::ValuesIn(kReportTexts),
+                         [](const auto& row) {
+                           return std::string(row.param.name);
+                         });
 
 // Columns: row name, a field's text, whether taking the focus selects it.
 struct FocusCase {

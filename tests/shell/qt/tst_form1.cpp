@@ -44,6 +44,9 @@ using seringue::shell::ControlKind;
 using seringue::shell::Form1;
 using seringue::shell::kFieldLengthLimit;
 using seringue::shell::kForm1Controls;
+using seringue::shell::Origin;
+using seringue::shell::pixel_rect;
+using seringue::shell::PixelRect;
 using seringue::shell::qt_text;
 
 namespace {
@@ -68,6 +71,16 @@ bool shows_an_icon(QDialog* box) {
   });
 }
 
+// Where the diluent's volume starts in the result's third line, and the
+// volume, the word a double click there selects.
+qsizetype first_digit(const QString& line) {
+  return line.indexOf(QRegularExpression(QStringLiteral("[0-9]")));
+}
+
+QString diluent_volume(const QString& line) {
+  return line.mid(first_digit(line)).section(u' ', 0, 0);
+}
+
 enum class Selection {
   None,
   TextFocused,
@@ -77,8 +90,8 @@ enum class Selection {
 };
 
 // Selects as the nurse would, with the keyboard from the OK button, or
-// with a double click on the "40" of the third line, or on the first word
-// of a report.
+// with a double click on the diluent's volume in the third line, or on the
+// first word of a report.
 void select(QDialog* box, Selection selection) {
   QLabel* text = text_label(box);
   switch (selection) {
@@ -101,10 +114,11 @@ void select(QDialog* box, Selection selection) {
     }
     case Selection::WordByMouse: {
       const QFontMetrics metrics(text->font());
-      const QPoint on40(
-          metrics.horizontalAdvance("Diluer la ou les ampoules dans 4"),
+      const QString third = text->text().section(u'\n', 2, 2);
+      const QPoint onVolume(
+          metrics.horizontalAdvance(third.left(first_digit(third) + 1)),
           2 * metrics.lineSpacing() + metrics.height() / 2);
-      QTest::mouseDClick(text, Qt::LeftButton, Qt::NoModifier, on40);
+      QTest::mouseDClick(text, Qt::LeftButton, Qt::NoModifier, onVolume);
       return;
     }
   }
@@ -234,6 +248,8 @@ QString shown_text(const Box& box) {
   return qt_text(box.text).replace(QStringLiteral("\r\n"),
                                    QStringLiteral("\n"));
 }
+
+QStringList shown_lines(const Box& box) { return shown_text(box).split(u'\n'); }
 
 // The window's field for a calc::Field, found by the layout table.
 QLineEdit* field_for(Form1& form, Field field) {
@@ -457,22 +473,9 @@ class TestForm1 : public QObject {
 
   static QStringList workedExample() { return {"500", "10", "20", "50"}; }
 
-  // The worked example's result, and a long one: 47.5 ml of diluent and a
-  // rate with all its digits.
-  static QStringList workedExampleLines() {
-    return {"Calcul du débit en ml/h", "Dose ampoule(s): 500 mg",
-            "Diluer la ou les ampoules dans 40 ml de sérum Phy ou Glc",
-            "Débit =  2ml/h", "Equivalent à: 20 mg/h"};
-  }
-
+  // A long result: 47.5 ml of diluent and a rate with all its digits.
   static QStringList longResult() {
     return {"3", QLocale::system().toString(2.5), "7", "50"};
-  }
-
-  static QStringList longResultLines() {
-    return {"Calcul du débit en ml/h", "Dose ampoule(s): 3 mg",
-            "Diluer la ou les ampoules dans 47.5 ml de sérum Phy ou Glc",
-            "Débit =  116.666666666667ml/h", "Equivalent à: 7 mg/h"};
   }
 
  private slots:
@@ -515,30 +518,16 @@ class TestForm1 : public QObject {
     QCOMPARE(form.control(name.toStdString())->accessibleName(), caption);
   }
 
-  // Pixels at 96 dpi as the window's design gives them.
+  // Each control where the model puts it at 96 dpi, in its container.
   void geometry_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("rect");
-    QTest::newRow("Label1") << "Label1" << QRect(16, 8, 201, 25);
-    QTest::newRow("Label2") << "Label2" << QRect(16, 24, 209, 17);
-    QTest::newRow("Image1") << "Image1" << QRect(216, 0, 95, 40);
-    QTest::newRow("Frame1") << "Frame1" << QRect(8, 40, 297, 65);
-    QTest::newRow("Label3") << "Label3" << QRect(8, 16, 281, 41);
-    QTest::newRow("Label11") << "Label11" << QRect(16, 112, 105, 17);
-    QTest::newRow("txtVS") << "txtVS" << QRect(128, 112, 57, 19);
-    QTest::newRow("Label12") << "Label12" << QRect(192, 112, 25, 17);
-    QTest::newRow("Label10") << "Label10" << QRect(224, 112, 89, 17);
-    QTest::newRow("Label4") << "Label4" << QRect(16, 136, 105, 17);
-    QTest::newRow("txtDosage") << "txtDosage" << QRect(128, 136, 57, 19);
-    QTest::newRow("Label8") << "Label8" << QRect(192, 136, 25, 17);
-    QTest::newRow("Command1") << "Command1" << QRect(256, 136, 49, 33);
-    QTest::newRow("Label6") << "Label6" << QRect(16, 160, 105, 17);
-    QTest::newRow("txtVolume") << "txtVolume" << QRect(128, 160, 57, 19);
-    QTest::newRow("Label7") << "Label7" << QRect(192, 160, 25, 17);
-    QTest::newRow("Command2") << "Command2" << QRect(256, 176, 49, 33);
-    QTest::newRow("Label5") << "Label5" << QRect(16, 184, 105, 17);
-    QTest::newRow("txtPoso") << "txtPoso" << QRect(128, 184, 57, 19);
-    QTest::newRow("Label9") << "Label9" << QRect(192, 184, 41, 17);
+    for (const auto& entry : kForm1Controls) {
+      const PixelRect rect = pixel_rect(entry, 96, Origin::Container);
+      QTest::newRow(entry.name.data())
+          << qt_text(entry.name)
+          << QRect(rect.left, rect.top, rect.width, rect.height);
+    }
   }
 
   void geometry() {
@@ -713,20 +702,16 @@ class TestForm1 : public QObject {
   void spaceAtStartUpPressesCalculer() {
     Form1 form;
     show(form);
+    const Box expected = model_box(workedExample());
+    QCOMPARE(expected.kind, Box::Kind::Result);
     typeFields(form, "500", "10", "20", "50");
     form.control("Command1")->setFocus();
     BoxWatcher box;
     QTest::keyClick(form.control("Command1"), Qt::Key_Space);
     QTRY_VERIFY(box.seen);
     QCOMPARE(box.objectName, QStringLiteral("resultBox"));
-    QCOMPARE(box.title, QStringLiteral("Calcul de la PIV"));
-    QCOMPARE(box.text,
-             QStringLiteral("Calcul du débit en ml/h\n"
-                            "Dose ampoule(s): 500 mg\n"
-                            "Diluer la ou les ampoules dans 40 ml de sérum Phy "
-                            "ou Glc\n"
-                            "Débit =  2ml/h\n"
-                            "Equivalent à: 20 mg/h"));
+    QCOMPARE(box.title, qt_text(expected.title));
+    QCOMPARE(box.text, shown_text(expected));
     QVERIFY(!box.icon);
     QCOMPARE(box.buttons, QStringList{QStringLiteral("OK")});
     QVERIFY(box.interaction & Qt::TextSelectableByMouse);
@@ -773,10 +758,11 @@ class TestForm1 : public QObject {
     QTest::addColumn<int>("points");          // 0: the application's font
     QTest::addColumn<QStringList>("lines");
     QTest::newRow("worked-example")
-        << workedExample() << 0 << workedExampleLines();
-    QTest::newRow("long-result") << longResult() << 0 << longResultLines();
+        << workedExample() << 0 << shown_lines(model_box(workedExample()));
+    QTest::newRow("long-result")
+        << longResult() << 0 << shown_lines(model_box(longResult()));
     QTest::newRow("long-result-14pt")
-        << longResult() << 14 << longResultLines();
+        << longResult() << 14 << shown_lines(model_box(longResult()));
   }
 
   void resultBoxKeepsEveryLineWhole() {
@@ -854,19 +840,14 @@ class TestForm1 : public QObject {
   void ctrlCCopiesTheResult_data() {
     QTest::addColumn<Selection>("selection");
     QTest::addColumn<QString>("copied");
-    const QString whole =
-        "Calcul du débit en ml/h\n"
-        "Dose ampoule(s): 500 mg\n"
-        "Diluer la ou les ampoules dans 40 ml de sérum Phy ou Glc\n"
-        "Débit =  2ml/h\n"
-        "Equivalent à: 20 mg/h";
-    QTest::newRow("nothing-selected") << Selection::None << whole;
+    const QStringList lines = shown_lines(model_box(workedExample()));
+    QTest::newRow("nothing-selected") << Selection::None << lines.join('\n');
     QTest::newRow("text-focused-nothing-selected")
-        << Selection::TextFocused << whole;
+        << Selection::TextFocused << lines.join('\n');
     QTest::newRow("two-lines-selected-by-keyboard")
-        << Selection::TwoLinesByKeyboard
-        << "Calcul du débit en ml/h\nDose ampoule(s): 500 mg\n";
-    QTest::newRow("word-selected-by-mouse") << Selection::WordByMouse << "40";
+        << Selection::TwoLinesByKeyboard << lines[0] + '\n' + lines[1] + '\n';
+    QTest::newRow("word-selected-by-mouse")
+        << Selection::WordByMouse << diluent_volume(lines[2]);
   }
 
   void ctrlCCopiesTheResult() {
@@ -923,44 +904,31 @@ class TestForm1 : public QObject {
     QCOMPARE(form.focusWidget(), form.control("Command1"));
   }
 
-  // Every field keeps its text; the focus, wherever it was, goes to the
-  // field the model names, its text selected.
+  // Every field keeps its text; the report is the model's, whole; the
+  // focus, wherever it was, goes to the field the model names, its text
+  // selected.
   void errorLeavesEverythingAsItWas_data() {
     QTest::addColumn<QStringList>("fields");  // D, V, P, S
     QTest::addColumn<QString>("focus");       // before "Calculer" is clicked
-    QTest::addColumn<QString>("reportStart");
-    QTest::addColumn<QString>("reportEnd");
     QTest::newRow("start-up-zeros")
-        << QStringList{"0", "0", "0", "0"} << "Command1"
-        << "Erreur d'exécution '6' :\n\nDépassement de capacité"
-        << "Le débit n'a pas pu être calculé : le dosage de l'ampoule et la "
-           "posologie horaire valent 0.\nVérifiez « Dosage de l'ampoule » et "
-           "« Posologie horaire ».";
+        << QStringList{"0", "0", "0", "0"} << "Command1";
     QTest::newRow("dose-zero")
-        << QStringList{"0", "10", "20", "50"} << "txtPoso"
-        << "Erreur d'exécution '11' :\n\nDivision par zéro"
-        << "Le débit n'a pas pu être calculé : le dosage de l'ampoule vaut "
-           "0.\nVérifiez « Dosage de l'ampoule ».";
+        << QStringList{"0", "10", "20", "50"} << "txtPoso";
     QTest::newRow("letters")
-        << QStringList{"500", "10", "20", "cinquante"} << "txtVS"
-        << "Erreur d'exécution '13' :\n\nIncompatibilité de type"
-        << "Volume seringue (cc) : « cinquante » n'est pas un nombre.";
+        << QStringList{"500", "10", "20", "cinquante"} << "txtVS";
     QTest::newRow("too-large-filling-the-field")
         << QStringList{"500", "10", "20",
                        QString(kFieldLengthLimit - 4, '9') + "E999"}
-        << "txtVS"
-        << "Erreur d'exécution '6' :\n\nDépassement de capacité"
-        << "… » est un nombre trop grand.";
-    QTest::newRow("empty") << QStringList{"500", "", "20", "50"} << "txtDosage"
-                           << "Erreur d'exécution '13' :"
-                           << "Volume de l'ampoule : le champ est vide.";
+        << "txtVS";
+    QTest::newRow("empty") << QStringList{"500", "", "20", "50"} << "txtDosage";
   }
 
   void errorLeavesEverythingAsItWas() {
     QFETCH(QStringList, fields);
     QFETCH(QString, focus);
-    QFETCH(QString, reportStart);
-    QFETCH(QString, reportEnd);
+    const Box expected = model_box(fields);
+    QCOMPARE(expected.kind, Box::Kind::ErrorReport);
+    QVERIFY(expected.field_to_correct.has_value());
     Form1 form;
     show(form);
     typeFields(form, fields[0], fields[1], fields[2], fields[3]);
@@ -969,12 +937,8 @@ class TestForm1 : public QObject {
     qobject_cast<QPushButton*>(form.control("Command1"))->click();
     QTRY_VERIFY(box.seen);
     QCOMPARE(box.objectName, QStringLiteral("errorReport"));
-    QCOMPARE(box.title, QStringLiteral("Aide à la seringue électrique"));
-    QVERIFY2(box.text.startsWith(reportStart), qPrintable(box.text));
-    QVERIFY2(box.text.endsWith(QString(reportEnd)
-                                   .replace("« ", "«\u00A0")
-                                   .replace(" »", "\u00A0»")),
-             qPrintable(box.text));
+    QCOMPARE(box.title, qt_text(expected.title));
+    QCOMPARE(box.text, shown_text(expected));
     QCOMPARE(box.buttons, QStringList{QStringLiteral("OK")});
     QVERIFY(box.icon);
     QCOMPARE(box.format, Qt::PlainText);
@@ -984,9 +948,7 @@ class TestForm1 : public QObject {
     QCOMPARE(field(form, "txtVolume")->text(), fields[1]);
     QCOMPARE(field(form, "txtPoso")->text(), fields[2]);
     QCOMPARE(field(form, "txtVS")->text(), fields[3]);
-    const std::optional<Field> toCorrect = model_box(fields).field_to_correct;
-    QVERIFY(toCorrect.has_value());
-    QLineEdit* corrected = field_for(form, *toCorrect);
+    QLineEdit* corrected = field_for(form, *expected.field_to_correct);
     QCOMPARE(form.focusWidget(), corrected);
     QCOMPARE(corrected->selectedText(), corrected->text());
   }
@@ -1249,26 +1211,24 @@ class TestForm1 : public QObject {
   }
 
   // Run under a French locale, "2,5" is two and a half; under an English
-  // one, it is no number at all, never 25.
+  // one, it is no number at all, never 25: the window reads the fields
+  // under the system's separators, as the model is given them.
   void typedCommaFollowsTheSystemLocale() {
     const bool commaDecimal = QLocale::system().decimalPoint() == ",";
+    const QStringList fields{"2,5", "10", "0,5", "50"};
+    const Box expected = model_box(fields);
+    QCOMPARE(expected.kind,
+             commaDecimal ? Box::Kind::Result : Box::Kind::ErrorReport);
     Form1 form;
     show(form);
-    typeFields(form, "2,5", "10", "0,5", "50");
+    typeFields(form, fields[0], fields[1], fields[2], fields[3]);
     BoxWatcher box;
     qobject_cast<QPushButton*>(form.control("Command1"))->click();
     QTRY_VERIFY(box.seen);
-    if (commaDecimal) {
-      QCOMPARE(box.objectName, QStringLiteral("resultBox"));
-      QVERIFY2(box.text.contains("Dose ampoule(s): 2.5 mg\n"),
-               qPrintable(box.text));
-      QVERIFY2(box.text.contains("Débit =  10ml/h"), qPrintable(box.text));
-    } else {
-      QCOMPARE(box.objectName, QStringLiteral("errorReport"));
-      QVERIFY2(box.text.contains(
-                   "Le séparateur décimal attendu est «\u00A0.\u00A0»"),
-               qPrintable(box.text));
-    }
+    QCOMPARE(box.objectName, commaDecimal ? QStringLiteral("resultBox")
+                                          : QStringLiteral("errorReport"));
+    QCOMPARE(box.title, qt_text(expected.title));
+    QCOMPARE(box.text, shown_text(expected));
   }
 
   void separatorsOfLocale_data() {
