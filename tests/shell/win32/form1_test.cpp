@@ -383,13 +383,6 @@ TEST_F(Form1Test, EnterAndEscapeDoNothing) {
   }
 }
 
-constexpr wchar_t kWorkedExample[] =
-    L"Calcul du d\u00E9bit en ml/h\r\n"
-    L"Dose ampoule(s): 500 mg\r\n"
-    L"Diluer la ou les ampoules dans 40 ml de s\u00E9rum Phy ou Glc\r\n"
-    L"D\u00E9bit =  2ml/h\r\n"
-    L"Equivalent \u00E0: 20 mg/h";
-
 // The nurse's way: from Calculer, Tab through the fields typing each value
 // over the selected "0", back round to Calculer, then the space bar.
 TEST_F(Form1Test, TypingTheWorkedExampleAndPressingCalculerShowsTheResult) {
@@ -406,12 +399,14 @@ TEST_F(Form1Test, TypingTheWorkedExampleAndPressingCalculerShowsTheResult) {
     post_chars(GetFocus(), step.typed);
     pump(hwnd());
   }
+  const Box expected = model_box();
+  ASSERT_EQ(expected.kind, Box::Kind::Result);
   MessageBoxWatcher watcher;
   press_key(hwnd(), VK_SPACE);
   const std::optional<MessageBoxSeen> seen = watcher.stop();
   ASSERT_TRUE(seen.has_value());
-  EXPECT_EQ(seen->title, L"Calcul de la PIV");
-  EXPECT_EQ(seen->text, kWorkedExample);
+  EXPECT_EQ(seen->title, to_utf16(expected.title));
+  EXPECT_EQ(seen->text, to_utf16(expected.text));
   EXPECT_FALSE(seen->has_icon);
   EXPECT_EQ(seen->buttons, 1);
   EXPECT_TRUE(seen->ok_button);
@@ -423,26 +418,26 @@ TEST_F(Form1Test, ClickingCalculerWithTheMouseShowsTheResultToo) {
   type_text(hwnd(), control("txtVolume"), L"10");
   type_text(hwnd(), control("txtPoso"), L"20");
   type_text(hwnd(), control("txtVS"), L"50");
+  const Box expected = model_box();
   MessageBoxWatcher watcher;
   post_click(control("Command1"));
   pump(hwnd());
   const std::optional<MessageBoxSeen> seen = watcher.stop();
   ASSERT_TRUE(seen.has_value());
-  EXPECT_EQ(seen->text, kWorkedExample);
+  EXPECT_EQ(seen->text, to_utf16(expected.text));
   // The click took the focus from the field, as a button does.
   EXPECT_EQ(focused_name(), L"Command1");
 }
 
-// Columns: the four fields as typed, then the box expected.
+// Columns: the four fields as typed. The box is the model's, whole; the
+// window's own part is its icon (a report's alone), its one OK button, the
+// fields kept and the focus.
 struct CalculationCase {
   const char* name;
   const wchar_t* dosage;
   const wchar_t* volume;
   const wchar_t* poso;
   const wchar_t* syringe_volume;
-  const wchar_t* title;
-  const wchar_t* text;
-  bool error_icon;
 };
 
 void PrintTo(const CalculationCase& c, std::ostream* out) { *out << c.name; }
@@ -450,7 +445,8 @@ void PrintTo(const CalculationCase& c, std::ostream* out) { *out << c.name; }
 class CalculerTest : public Form1Test,
                      public ::testing::WithParamInterface<CalculationCase> {};
 
-TEST_P(CalculerTest, ShowsTheBoxKeepsEveryFieldAndFocusesTheFieldToCorrect) {
+TEST_P(CalculerTest,
+       ShowsTheModelsBoxKeepsEveryFieldAndFocusesTheFieldToCorrect) {
   const CalculationCase& c = GetParam();
   type_text(hwnd(), control("txtDosage"), c.dosage);
   type_text(hwnd(), control("txtVolume"), c.volume);
@@ -458,13 +454,14 @@ TEST_P(CalculerTest, ShowsTheBoxKeepsEveryFieldAndFocusesTheFieldToCorrect) {
   type_text(hwnd(), control("txtVS"), c.syringe_volume);
   const std::vector<std::wstring> before = field_texts();
 
-  const std::wstring focus_expected = focus_after(model_box(), L"Command1");
+  const Box expected = model_box();
+  const std::wstring focus_expected = focus_after(expected, L"Command1");
 
   const std::optional<MessageBoxSeen> seen = calculate();
   ASSERT_TRUE(seen.has_value());
-  EXPECT_EQ(seen->title, c.title);
-  EXPECT_EQ(seen->text, c.text);
-  EXPECT_EQ(seen->has_icon, c.error_icon);
+  EXPECT_EQ(seen->title, to_utf16(expected.title));
+  EXPECT_EQ(seen->text, to_utf16(expected.text));
+  EXPECT_EQ(seen->has_icon, expected.kind == Box::Kind::ErrorReport);
   EXPECT_EQ(seen->buttons, 1);
   EXPECT_TRUE(seen->ok_button);
 
@@ -478,40 +475,12 @@ TEST_P(CalculerTest, ShowsTheBoxKeepsEveryFieldAndFocusesTheFieldToCorrect) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, CalculerTest,
     ::testing::Values(
-        CalculationCase{"WorkedExample", L"500", L"10", L"20", L"50",
-                        L"Calcul de la PIV", kWorkedExample, false},
-        CalculationCase{
-            "StartUpZerosOverflow", L"0", L"0", L"0", L"0", kProgramName,
-            L"Erreur d'ex\u00E9cution '6' :\r\n\r\n"
-            L"D\u00E9passement de capacit\u00E9\r\n\r\n"
-            L"Le d\u00E9bit n'a pas pu \u00EAtre calcul\u00E9 : le dosage de "
-            L"l'ampoule et la posologie horaire valent 0.\r\n"
-            L"V\u00E9rifiez \u00AB\u00A0Dosage de l'ampoule\u00A0\u00BB et "
-            L"\u00AB\u00A0Posologie horaire\u00A0\u00BB.",
-            true},
-        CalculationCase{
-            "LettersAreATypeMismatch", L"abc", L"10", L"20", L"50",
-            kProgramName,
-            L"Erreur d'ex\u00E9cution '13' :\r\n\r\n"
-            L"Incompatibilit\u00E9 de type\r\n\r\n"
-            L"Dosage de l'ampoule : \u00AB\u00A0abc\u00A0\u00BB n'est pas un "
-            L"nombre.",
-            true},
+        CalculationCase{"WorkedExample", L"500", L"10", L"20", L"50"},
+        CalculationCase{"StartUpZerosOverflow", L"0", L"0", L"0", L"0"},
+        CalculationCase{"LettersAreATypeMismatch", L"abc", L"10", L"20", L"50"},
         CalculationCase{"AccentedTextIsQuotedWhole", L"500", L"10", L"20",
-                        L"cinquante \u00E9l\u00E8ves", kProgramName,
-                        L"Erreur d'ex\u00E9cution '13' :\r\n\r\n"
-                        L"Incompatibilit\u00E9 de type\r\n\r\n"
-                        L"Volume seringue (cc) : \u00AB\u00A0cinquante "
-                        L"\u00E9l\u00E8ves\u00A0\u00BB n'est pas un nombre.",
-                        true},
-        CalculationCase{
-            "ZeroDoseDividesByZero", L"0", L"10", L"20", L"50", kProgramName,
-            L"Erreur d'ex\u00E9cution '11' :\r\n\r\n"
-            L"Division par z\u00E9ro\r\n\r\n"
-            L"Le d\u00E9bit n'a pas pu \u00EAtre calcul\u00E9 : le dosage de "
-            L"l'ampoule vaut 0.\r\n"
-            L"V\u00E9rifiez \u00AB\u00A0Dosage de l'ampoule\u00A0\u00BB.",
-            true}),
+                        L"cinquante \u00E9l\u00E8ves"},
+        CalculationCase{"ZeroDoseDividesByZero", L"0", L"10", L"20", L"50"}),
     [](const ::testing::TestParamInfo<CalculationCase>& tested) {
       return std::string(tested.param.name);
     });
@@ -523,12 +492,12 @@ TEST_F(Form1Test, CalculerReadsNumbersWithTheUsersSeparators) {
     const wchar_t* decimal;
     const wchar_t* grouping;
     const wchar_t* poso;
-    const wchar_t* last_line_of_result;  // nullptr: no number, a report
+    Box::Kind kind;  // a result where the number reads under the separators
   };
   const Case cases[] = {
-      {L",", L"\u00A0", L"2,5", L"Equivalent \u00E0: 2.5 mg/h"},
-      {L".", L",", L"2.5", L"Equivalent \u00E0: 2.5 mg/h"},
-      {L",", L"\u00A0", L"2.5", nullptr},
+      {L",", L"\u00A0", L"2,5", Box::Kind::Result},
+      {L".", L",", L"2.5", Box::Kind::Result},
+      {L",", L"\u00A0", L"2.5", Box::Kind::ErrorReport},
   };
   type_text(hwnd(), control("txtDosage"), L"500");
   type_text(hwnd(), control("txtVolume"), L"10");
@@ -541,12 +510,7 @@ TEST_F(Form1Test, CalculerReadsNumbersWithTheUsersSeparators) {
     const std::optional<MessageBoxSeen> seen = calculate();
     ASSERT_TRUE(seen.has_value());
     EXPECT_EQ(seen->text, to_utf16(expected.text));
-    const std::wstring& text = seen->text;
-    if (c.last_line_of_result == nullptr) {
-      EXPECT_EQ(expected.kind, Box::Kind::ErrorReport);
-    } else {
-      EXPECT_EQ(text.substr(text.rfind(L'\n') + 1), c.last_line_of_result);
-    }
+    EXPECT_EQ(expected.kind, c.kind);
   }
 }
 
@@ -811,15 +775,6 @@ INSTANTIATE_TEST_SUITE_P(Screens, DpiChangeTest,
 
 // The result box, open, as a nurse sees and uses it.
 
-// The longest result a usual prescription gives: 47.5 ml of diluent and a
-// rate of many digits.
-constexpr wchar_t kLongResult[] =
-    L"Calcul du d\u00E9bit en ml/h\r\n"
-    L"Dose ampoule(s): 3 mg\r\n"
-    L"Diluer la ou les ampoules dans 47.5 ml de s\u00E9rum Phy ou Glc\r\n"
-    L"D\u00E9bit =  116.666666666667ml/h\r\n"
-    L"Equivalent \u00E0: 7 mg/h";
-
 std::vector<std::wstring> lines_of(const std::wstring& text) {
   std::vector<std::wstring> lines;
   std::size_t start = 0;
@@ -872,14 +827,18 @@ TEST_F(ResultBoxTest, ShowsEveryLineWholeAtTheScreensDpi) {
   if (const std::optional<int> asked = testing::dpi_asked_for()) {
     ASSERT_EQ(form_->dpi(), *asked) << "the screen's dpi did not change";
   }
+  // The longest result a usual prescription gives: 47.5 ml of diluent and a
+  // rate of many digits.
   const UserSeparatorsSetting setting(L",", L"\u00A0");
   type_fields(L"3", L"2,5", L"7", L"50");
+  const Box expected = model_box();
+  ASSERT_EQ(expected.kind, Box::Kind::Result);
   ShownText shown;
   const std::optional<MessageBoxSeen> seen = calculate_with(
       [&](HWND box) { shown = measure_shown_text(message_text_control(box)); });
   ASSERT_TRUE(seen.has_value());
-  EXPECT_EQ(seen->title, L"Calcul de la PIV");
-  ASSERT_EQ(seen->text, kLongResult);
+  EXPECT_EQ(seen->title, to_utf16(expected.title));
+  ASSERT_EQ(seen->text, to_utf16(expected.text));
   EXPECT_FALSE(seen->has_icon);
   EXPECT_EQ(seen->buttons, 1);
   EXPECT_TRUE(seen->ok_button);
@@ -912,6 +871,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, ResultBoxAtDpi,
 
 TEST_F(ResultBoxTest, CtrlCCopiesItsFiveLines) {
   type_fields(L"500", L"10", L"20", L"50");
+  const std::wstring result = to_utf16(model_box().text);
   empty_clipboard();
   std::optional<std::wstring> copied;
   const std::optional<MessageBoxSeen> seen = calculate_with([&](HWND box) {
@@ -921,27 +881,35 @@ TEST_F(ResultBoxTest, CtrlCCopiesItsFiveLines) {
   });
   ASSERT_TRUE(seen.has_value());
   ASSERT_TRUE(copied.has_value()) << "nothing copied";
-  EXPECT_EQ(*copied, kWorkedExample);
+  EXPECT_EQ(*copied, result);
 }
 
 TEST_F(ResultBoxTest, CtrlCCopiesOnlyWhatTheNurseSelected) {
   type_fields(L"500", L"10", L"20", L"50");
   empty_clipboard();
-  const std::wstring_view result = kWorkedExample;
-  const auto start = static_cast<WPARAM>(result.find(L"40 ml"));
+  const std::wstring result = to_utf16(model_box().text);
+  // The diluent's volume and its unit, in the third line.
+  const std::size_t third_line =
+      result.find(L"\r\n", result.find(L"\r\n") + 2) + 2;
+  const auto start =
+      static_cast<WPARAM>(result.find_first_of(L"0123456789", third_line));
+  const std::wstring volume =
+      result.substr(start, result.find(L" de ", start) - start);
+  ASSERT_FALSE(volume.empty()) << to_utf8(result);
   std::optional<std::wstring> copied;
   const std::optional<MessageBoxSeen> seen = calculate_with([&](HWND box) {
     const HWND text = message_text_control(box);
     if (!box_takes_keys(box)) return;
     post_click(text);
     if (!eventually([&] { return focus_of_thread(box) == text; })) return;
-    SendMessageW(text, EM_SETSEL, start, static_cast<LPARAM>(start + 5));
+    SendMessageW(text, EM_SETSEL, start,
+                 static_cast<LPARAM>(start + volume.size()));
     send_key_stroke('C', VK_CONTROL);
     copied = wait_for_clipboard_text();
   });
   ASSERT_TRUE(seen.has_value());
   ASSERT_TRUE(copied.has_value()) << "nothing copied";
-  EXPECT_EQ(*copied, L"40 ml");
+  EXPECT_EQ(*copied, volume);
 }
 
 TEST_F(ResultBoxTest, EnterEscAndTheCloseButtonCloseItAndTheFocusComesBack) {
@@ -991,7 +959,7 @@ TEST_F(ResultBoxTest, ALineWiderThanTheScreenScrollsSidewaysInsteadOfWrapping) {
     scrolls = (GetWindowLongPtrW(shown, GWL_STYLE) & WS_HSCROLL) != 0;
     line_count = SendMessageW(shown, EM_GETLINECOUNT, 0, 0);
   });
-  show_result_box(hwnd(), L"Calcul de la PIV", text);
+  show_result_box(hwnd(), to_utf16(calc::kResultTitle), text);
   const std::optional<MessageBoxSeen> seen = watcher.stop();
   ASSERT_TRUE(seen.has_value());
   EXPECT_EQ(seen->text, text);

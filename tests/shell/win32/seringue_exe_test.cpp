@@ -12,6 +12,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "shell/form_model.h"
 #include "shell/win32/wide_text.h"
 #include "window_driver.h"
 
@@ -310,13 +311,11 @@ TEST_F(SeringueExe, ShowsTheWorkedExampleAndArretEndsItWithStatusZero) {
   testing::post_click(program.button(L"Calculer"));
   const std::optional<MessageBoxSeen> seen = watcher.wait();
   ASSERT_TRUE(seen.has_value()) << "no result box";
-  EXPECT_EQ(seen->title, L"Calcul de la PIV");
-  EXPECT_EQ(seen->text,
-            L"Calcul du d\u00E9bit en ml/h\r\n"
-            L"Dose ampoule(s): 500 mg\r\n"
-            L"Diluer la ou les ampoules dans 40 ml de s\u00E9rum Phy ou Glc\r\n"
-            L"D\u00E9bit =  2ml/h\r\n"
-            L"Equivalent \u00E0: 20 mg/h");
+  // No separator typed: the box is the same under every regional setting.
+  const Box expected = box_for_calculer({"500", "10", "20", "50"}, {});
+  ASSERT_EQ(expected.kind, Box::Kind::Result);
+  EXPECT_EQ(seen->title, to_utf16(expected.title));
+  EXPECT_EQ(seen->text, to_utf16(expected.text));
 
   testing::post_click(program.button(L"Arr\u00EAt"));
   EXPECT_EQ(program.exit_code(), 0u);
