@@ -90,7 +90,8 @@ test('before the core has arrived, Tab and typing work', async (t) => {
   assert.equal(await h.openBox(page), null, 'a box before the core has arrived');
   release();
   const box = await h.waitForBox(page);
-  assert.deepEqual({ id: box.id, lines: box.lines }, { id: 'resultBox', lines: h.kWorkedExampleLines });
+  const expected = await h.coreBox(page);
+  assert.deepEqual({ id: box.id, lines: box.lines }, { id: 'resultBox', lines: h.linesOf(expected) });
   assert.deepEqual(pageErrors, []);
 });
 
@@ -248,7 +249,8 @@ test('what waited for the core is done once it arrives, the first box alone', as
     await page.locator('#Command1').click();
     release();
     const box = await h.waitForBox(page);
-    assert.deepEqual({ boxes: box.openBoxes, lines: box.lines }, { boxes: ['resultBox'], lines: h.kWorkedExampleLines });
+    const expected = await h.coreBox(page);
+    assert.deepEqual({ boxes: box.openBoxes, lines: box.lines }, { boxes: ['resultBox'], lines: h.linesOf(expected) });
     await page.keyboard.press('Enter');
     await h.waitForNoBox(page);
     assert.equal(await h.openBox(page), null, 'a second box once the first is closed');

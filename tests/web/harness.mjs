@@ -378,16 +378,8 @@ export function sharedSiteAndBrowser() {
 }
 
 // The four fields, named by the quantity each holds, as the core names them.
-// The worked example: the four field texts and the five lines of its box,
-// as the core's own tests write them.
+// The worked example: the four field texts.
 export const kWorkedExample = { dose: '500', ampoule_volume: '10', hourly_dose: '20', syringe_volume: '50' };
-export const kWorkedExampleLines = [
-  'Calcul du débit en ml/h',
-  'Dose ampoule(s): 500 mg',
-  'Diluer la ou les ampoules dans 40 ml de sérum Phy ou Glc',
-  'Débit =  2ml/h',
-  'Equivalent à: 20 mg/h',
-];
 
 export const kFieldIds = {
   dose: 'txtDosage',
@@ -568,6 +560,31 @@ export async function askCore(page, question, arg = null) {
     const core = await load();
     return (${question.toString()})(core, ${JSON.stringify(arg)});
   })()`);
+}
+
+// The box the page's core gives for what the fields hold now, under the
+// separators of the page's browser language: { kind, title, text,
+// fieldToCorrect }, what the page must show for a click of "Calculer".
+export async function coreBox(page) {
+  const question = { texts: await fieldTexts(page), separators: await pageSeparators(page) };
+  return askCore(
+    page,
+    (core, { texts, separators }) =>
+      core.calculer(
+        texts.dose,
+        texts.ampoule_volume,
+        texts.hourly_dose,
+        texts.syringe_volume,
+        separators.decimal,
+        separators.grouping,
+      ),
+    question,
+  );
+}
+
+// A box's lines, as the core joins them with CR LF.
+export function linesOf(box) {
+  return box.text.split('\r\n');
 }
 
 // Where the focus is and whether the focused field's text is selected whole.

@@ -155,10 +155,11 @@ test('Enter and Esc do nothing on the form, whatever has the focus', async (t) =
 test('Space presses the focused Calculer', async (t) => {
   await t.test('on the start-up zeros: the error report', async (t) => {
     const { page } = await shared.openForm(t);
+    const expected = await h.coreBox(page);
     await page.keyboard.press('Space');
     const box = await h.waitForBox(page);
     assert.equal(box.id, 'errorReport');
-    assert.equal(box.lines[0], "Erreur d'exécution '6' :");
+    assert.deepEqual(box.lines, h.linesOf(expected));
     assert.deepEqual(await h.fieldTexts(page), {
       dose: '0',
       ampoule_volume: '0',
@@ -172,10 +173,11 @@ test('Space presses the focused Calculer', async (t) => {
     // From the last field typed into (txtVS), Tab lands on Calculer.
     await page.keyboard.press('Tab');
     assert.equal(await h.focusedId(page), 'Command1');
+    const expected = await h.coreBox(page);
     await page.keyboard.press('Space');
     const box = await h.waitForBox(page);
     assert.equal(box.id, 'resultBox');
-    assert.equal(box.lines[3], 'Débit =  2ml/h');
+    assert.deepEqual(box.lines, h.linesOf(expected));
   });
   await t.test('in a field, Space is a character, not a click', async (t) => {
     const { page } = await shared.openForm(t);

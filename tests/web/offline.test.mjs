@@ -9,7 +9,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
 import * as h from './harness.mjs';
-import { kWorkedExample, kWorkedExampleLines } from './harness.mjs';
+import { kWorkedExample } from './harness.mjs';
 
 const shared = h.sharedSiteAndBrowser();
 
@@ -77,9 +77,10 @@ test('the manifest makes the page an installable app', async (t) => {
 
 async function assertWorkedExample(page) {
   await h.typeFields(page, kWorkedExample);
+  const expected = await h.coreBox(page);
   const box = await h.calculer(page);
   assert.equal(box.id, 'resultBox');
-  assert.deepEqual(box.lines, kWorkedExampleLines);
+  assert.deepEqual(box.lines, h.linesOf(expected));
 }
 
 test('after one visit the form works with the network cut', async (t) => {
