@@ -1,22 +1,17 @@
-"""What the end-to-end tests share: the worked example and its result, the
-program's environment, and the program read back and driven through AT-SPI,
-as a screen reader does, whatever the display server.
+"""What the end-to-end tests share: the worked example, the model's boxes
+as model_boxes prints them, the program's environment, and the program read
+back and driven through AT-SPI, as a screen reader does, whatever the
+display server.
 """
 
+import json
 import os
 import subprocess
+import tempfile
 import time
 
 import pyatspi
 
-EXPECTED_TITLE = "Calcul de la PIV"
-EXPECTED_LINES = [
-    "Calcul du débit en ml/h",
-    "Dose ampoule(s): 500 mg",
-    "Diluer la ou les ampoules dans 40 ml de sérum Phy ou Glc",
-    "Débit =  2ml/h",
-    "Equivalent à: 20 mg/h",
-]
 # The worked example, by the fields' accessible names: what is typed, and
 # what each field still shows once the result box is gone.
 WORKED_EXAMPLE = {
@@ -142,17 +137,40 @@ def text_fields(app):
         app, lambda n: n.getRole() == pyatspi.ROLE_TEXT)}
 
 
-def check_result_box(app, program):
-    """Waits for the box, checks its title, exact lines and buttons, and
+def model_boxes(program, *arguments):
+    """The model's boxes that model_boxes prints for its arguments, under
+    the program's own locale."""
+    printed = subprocess.run(
+        [program, *arguments], capture_output=True, text=True, check=True,
+        env=dict(os.environ, LANG="fr_FR.UTF-8", LC_ALL="fr_FR.UTF-8")).stdout
+    return [json.loads(line) for line in printed.splitlines()]
+
+
+def worked_example_box(boxes_program):
+    """The model's result box for the worked example."""
+    with tempfile.NamedTemporaryFile("w", encoding="utf-8",
+                                     suffix=".tsv") as rows:
+        rows.write("\t".join(["worked-example", *WORKED_EXAMPLE.values()])
+                   + "\n")
+        rows.flush()
+        [box] = model_boxes(boxes_program, rows.name)
+    if box["kind"] != "result":
+        raise AssertionError(f"the model gives no result for {box!r}")
+    return box
+
+
+def check_result_box(app, program, expected):
+    """Waits for the box, checks that its title and exact lines are the
+    model's (expected, as model_boxes prints it) and its buttons, and
     returns the box."""
     box = wait_for("the result box", lambda: find_descendant(
-        app, lambda n: n.name == EXPECTED_TITLE and
+        app, lambda n: n.name == expected["title"] and
         n.getRole() in (pyatspi.ROLE_DIALOG, pyatspi.ROLE_ALERT)), program)
     label = wait_for("the result text", lambda: find_descendant(
         box, lambda n: n.getRole() == pyatspi.ROLE_LABEL and
-        "Calcul du débit" in text_of(n)), program)
+        text_of(n)), program)
     shown = text_of(label).splitlines()
-    if shown != EXPECTED_LINES:
+    if shown != expected["text"].split("\r\n"):
         raise AssertionError(f"result box shows {shown!r}")
     buttons = [n.name for n in find_all(
         box, lambda n: n.getRole() == pyatspi.ROLE_PUSH_BUTTON)]
@@ -162,9 +180,9 @@ def check_result_box(app, program):
     return box
 
 
-def check_box_closed_and_fields_kept(app, program):
+def check_box_closed_and_fields_kept(app, program, title):
     wait_for("the box to close", lambda: find_descendant(
-        app, lambda n: n.name == EXPECTED_TITLE) is None, program)
+        app, lambda n: n.name == title) is None, program)
     fields = text_fields(app)
     if fields != WORKED_EXAMPLE:
         raise AssertionError(f"fields after the box: {fields!r}")

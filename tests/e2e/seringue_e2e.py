@@ -6,7 +6,8 @@ accessibility bus, starts seringue under a French locale; types the worked
 example with the keyboard as a nurse would (Tab from "Calculer" to each
 field, then back to "Calculer" and the space bar), through XTEST with
 xdotool; then reads the result box through AT-SPI, as a screen reader does,
-and checks its title and exact text.
+and checks that its title and exact text are the model's, as model_boxes
+prints them.
 Before that, a click left or right of a field's start "0" then a digit must
 leave the digit alone; after it, each row of values the window refuses must
 show the error report with the model's text, as model_boxes prints it, and
@@ -16,10 +17,10 @@ Run it inside dbus-run-session, with an X server of its own:
     dbus-run-session -- scripts/under-xvfb.sh \
         seringue_e2e.py SERINGUE [MODEL_BOXES ROWS.tsv]
 Without MODEL_BOXES (an installed program, away from the build tree), the
-refused values and the paste past the limit are not tried.
+result box is held against the worked example's box written out below, and
+the refused values and the paste past the limit are not tried.
 """
 
-import json
 import os
 import shutil
 import subprocess
@@ -39,6 +40,7 @@ from seringue_atspi import (
     field_named,
     find_descendant,
     keep_accessibility_bus_in,
+    model_boxes,
     program_environment,
     push_button,
     stop,
@@ -46,8 +48,19 @@ from seringue_atspi import (
     wait_for,
     wait_for_application,
     whole_text_selected,
+    worked_example_box,
 )
 
+# What an installed program, with no model beside it, must show for the
+# worked example: the box the model's test writes out.
+INSTALLED_PROGRAMS_RESULT = {
+    "title": "Calcul de la PIV",
+    "text": "Calcul du débit en ml/h\r\n"
+            "Dose ampoule(s): 500 mg\r\n"
+            "Diluer la ou les ampoules dans 40 ml de sérum Phy ou Glc\r\n"
+            "Débit =  2ml/h\r\n"
+            "Equivalent à: 20 mg/h",
+}
 # The longest text a field takes, in UTF-16 code units, as the model sets it.
 LENGTH_LIMIT = 256
 # The fields by caption, in the order of the model's rows: D, V, P, S.
@@ -82,15 +95,6 @@ def type_fields(display, fields):
     xdotool(display, "key", "Tab")  # Arrêt
     field("Volume seringue (cc)")
     xdotool(display, "key", "Tab", "space")  # Calculer
-
-
-def model_boxes(program, *arguments):
-    """The model's boxes that model_boxes prints for its arguments, under
-    the program's own locale."""
-    printed = subprocess.run(
-        [program, *arguments], capture_output=True, text=True, check=True,
-        env=dict(os.environ, LANG="fr_FR.UTF-8", LC_ALL="fr_FR.UTF-8")).stdout
-    return [json.loads(line) for line in printed.splitlines()]
 
 
 def read_rows(rows):
@@ -193,6 +197,8 @@ def focus_window(display, seringue):
 
 def main(program, boxes_program=None, rows=None):
     boxes = model_boxes(boxes_program, rows) if boxes_program else None
+    result = (worked_example_box(boxes_program) if boxes_program
+              else INSTALLED_PROGRAMS_RESULT)
     display = own_display()
     home = tempfile.mkdtemp(prefix="seringue-e2e-")
     keep_accessibility_bus_in(home)
@@ -211,9 +217,9 @@ def main(program, boxes_program=None, rows=None):
 
         type_fields(display, WORKED_EXAMPLE)
 
-        check_result_box(app, seringue)
+        check_result_box(app, seringue, result)
         xdotool(display, "key", "Return")  # dismiss the box with OK
-        check_box_closed_and_fields_kept(app, seringue)
+        check_box_closed_and_fields_kept(app, seringue, result["title"])
         # An installed program is tried without the model beside it: what
         # it is held against comes from the build tree.
         if boxes_program:

@@ -10,7 +10,8 @@ and "Calculer" and OK are pressed through their actions, as a switch or a
 screen reader user does; the result box is read back through AT-SPI.
 
 Run it inside dbus-run-session:
-    dbus-run-session -- seringue_wayland_e2e.py SERINGUE
+    dbus-run-session -- seringue_wayland_e2e.py SERINGUE MODEL_BOXES
+The result box is held against the model's, as model_boxes prints it.
 """
 
 import os
@@ -27,6 +28,7 @@ from seringue_atspi import (
     check_box_closed_and_fields_kept,
     check_fields_describe_their_units,
     check_result_box,
+    worked_example_box,
     find_descendant,
     keep_accessibility_bus_in,
     press,
@@ -90,7 +92,8 @@ def press_ok(box, seringue):
         and n.name == "OK"), seringue))
 
 
-def main(program):
+def main(program, boxes_program):
+    expected = worked_example_box(boxes_program)
     runtime = tempfile.mkdtemp(prefix="seringue-wayland-e2e-")
     keep_accessibility_bus_in(runtime)
     weston, socket = start_weston(runtime)
@@ -106,9 +109,9 @@ def main(program):
         set_worked_example(app, seringue)
         press(push_button(app, "Calculer", seringue))
 
-        box = check_result_box(app, seringue)
+        box = check_result_box(app, seringue, expected)
         press_ok(box, seringue)
-        check_box_closed_and_fields_kept(app, seringue)
+        check_box_closed_and_fields_kept(app, seringue, expected["title"])
         check_arret_ends_with_status_0(app, seringue)
     except AssertionError:
         show_weston_log(runtime)
@@ -130,4 +133,4 @@ def show_weston_log(runtime):
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1]))
+    sys.exit(main(*sys.argv[1:3]))
