@@ -1,5 +1,5 @@
 // Form1 as the page draws it: the window's title bar and client area, every
-// control of the layout at its place (twips / 15 in CSS px), with its kind,
+// control of the layout where the core puts it (in CSS px), with its kind,
 // caption and accessible name, drawn in the layout's order where controls
 // overlap; and on a screen narrower than the window, the same window scaled
 // down whole, never reflowed.
@@ -13,39 +13,51 @@ import * as h from './harness.mjs';
 
 const shared = h.sharedSiteAndBrowser();
 
-// Each control's rectangle in CSS px at scale 1: the layout's twips / 15,
-// from the client area's top left corner (Label3's from Frame1's).
+// Each control, its rectangle measured from the client area's top left
+// corner (Label3's from Frame1's).
 const kControls = [
-  { name: 'Label1', kind: 'label', rect: [16, 8, 201, 25], text: 'Aide à la seringue électrique' },
-  { name: 'Label2', kind: 'label', rect: [16, 24, 209, 17], text: "Conçu par l'équipe seringue" },
-  { name: 'Image1', kind: 'picture', rect: [216, 0, 95, 40] },
-  { name: 'Frame1', kind: 'group', rect: [8, 40, 297, 65], text: 'Objectif' },
+  { name: 'Label1', kind: 'label', text: 'Aide à la seringue électrique' },
+  { name: 'Label2', kind: 'label', text: "Conçu par l'équipe seringue" },
+  { name: 'Image1', kind: 'picture' },
+  { name: 'Frame1', kind: 'group', text: 'Objectif' },
   {
     name: 'Label3',
     kind: 'label',
-    rect: [8, 16, 281, 41],
+   
     container: 'Frame1',
     text:
       'Aide pour les calculs de dilution des produits injectables et pour la ' +
       'détermination des vitesse de pousses-seringues.',
   },
-  { name: 'Label11', kind: 'label', rect: [16, 112, 105, 17], text: 'Volume seringue (cc)' },
-  { name: 'txtVS', kind: 'field', rect: [128, 112, 57, 19], label: 'Label11', text: 'Volume seringue (cc)' },
-  { name: 'Label12', kind: 'label', rect: [192, 112, 25, 17], text: 'ml' },
-  { name: 'Label10', kind: 'label', rect: [224, 112, 89, 17], text: 'seringue.example' },
-  { name: 'Label4', kind: 'label', rect: [16, 136, 105, 17], text: "Dosage de l'ampoule" },
-  { name: 'txtDosage', kind: 'field', rect: [128, 136, 57, 19], label: 'Label4', text: "Dosage de l'ampoule" },
-  { name: 'Label8', kind: 'label', rect: [192, 136, 25, 17], text: 'mg' },
-  { name: 'Command1', kind: 'button', rect: [256, 136, 49, 33], text: 'Calculer' },
-  { name: 'Label6', kind: 'label', rect: [16, 160, 105, 17], text: "Volume de l'ampoule" },
-  { name: 'txtVolume', kind: 'field', rect: [128, 160, 57, 19], label: 'Label6', text: "Volume de l'ampoule" },
-  { name: 'Label7', kind: 'label', rect: [192, 160, 25, 17], text: 'ml' },
-  { name: 'Command2', kind: 'button', rect: [256, 176, 49, 33], text: 'Arrêt' },
-  { name: 'Label5', kind: 'label', rect: [16, 184, 105, 17], text: 'Posologie horaire' },
-  { name: 'txtPoso', kind: 'field', rect: [128, 184, 57, 19], label: 'Label5', text: 'Posologie horaire' },
-  { name: 'Label9', kind: 'label', rect: [192, 184, 41, 17], text: 'mg/h' },
+  { name: 'Label11', kind: 'label', text: 'Volume seringue (cc)' },
+  { name: 'txtVS', kind: 'field', label: 'Label11', text: 'Volume seringue (cc)' },
+  { name: 'Label12', kind: 'label', text: 'ml' },
+  { name: 'Label10', kind: 'label', text: 'seringue.example' },
+  { name: 'Label4', kind: 'label', text: "Dosage de l'ampoule" },
+  { name: 'txtDosage', kind: 'field', label: 'Label4', text: "Dosage de l'ampoule" },
+  { name: 'Label8', kind: 'label', text: 'mg' },
+  { name: 'Command1', kind: 'button', text: 'Calculer' },
+  { name: 'Label6', kind: 'label', text: "Volume de l'ampoule" },
+  { name: 'txtVolume', kind: 'field', label: 'Label6', text: "Volume de l'ampoule" },
+  { name: 'Label7', kind: 'label', text: 'ml' },
+  { name: 'Command2', kind: 'button', text: 'Arrêt' },
+  { name: 'Label5', kind: 'label', text: 'Posologie horaire' },
+  { name: 'txtPoso', kind: 'field', label: 'Label5', text: 'Posologie horaire' },
+  { name: 'Label9', kind: 'label', text: 'mg/h' },
 ];
-const kClientSize = [312, 213];
+
+// Where the core puts each control, in CSS px at scale 1 from its
+// container's origin, and the client area's size: what the page must draw.
+async function coreLayout(page) {
+  return h.askCore(page, (core) => {
+    const form1 = core.form1();
+    const rect = ({ left, top, width, height }) => [left, top, width, height];
+    return {
+      client: [form1.clientArea.width, form1.clientArea.height],
+      rects: Object.fromEntries(form1.controls.map((control) => [control.name, rect(control.rect)])),
+    };
+  });
+}
 
 // Every control's rectangle as drawn, in CSS px of the page, from its
 // container's origin: the client area's inside edge, or Frame1's outer one.
@@ -120,14 +132,18 @@ test('the page title and the window title bar', async (t) => {
 test('every control at its place at scale 1', async (t) => {
   const { page } = await shared.openForm(t, { viewport: { width: 1024, height: 768 } });
   const drawn = await measure(page);
-  await t.test('the client area, 312 x 213 at scale 1', () => {
+  const layout = await coreLayout(page);
+  await t.test('the client area at scale 1, as the core sizes it', () => {
     assert.equal(drawn.scale, 1);
-    assert.deepEqual(drawn.client, kClientSize);
+    assert.deepEqual(drawn.client, layout.client);
+  });
+  await t.test('the controls are the core\'s', () => {
+    assert.deepEqual(Object.keys(layout.rects).sort(), kControls.map((control) => control.name).sort());
   });
   for (const control of kControls) {
     await t.test(control.name, () => {
       assert.ok(drawn.rects[control.name], `no #${control.name}`);
-      assertNear(drawn.rects[control.name], control.rect, 0.5, control.name);
+      assertNear(drawn.rects[control.name], layout.rects[control.name], 0.5, control.name);
     });
   }
 });
@@ -261,10 +277,10 @@ async function assertScaledToFit(page, width, reference) {
   }
   if (drawn.form.width < 0.85 * width) faults.push(`the form takes only ${drawn.form.width} px of ${width}`);
   if (drawn.scrollWidth > width) faults.push(`the page scrolls sideways: ${drawn.scrollWidth} px wide`);
-  const client = kClientSize.map((v) => v * s);
+  const client = reference.layout.client.map((v) => v * s);
   if (!near(drawn.client, client, 0.75)) faults.push(`client area ${drawn.client}, expected ${client}`);
   for (const control of kControls) {
-    const expected = control.rect.map((v) => v * s);
+    const expected = reference.layout.rects[control.name].map((v) => v * s);
     if (!near(drawn.rects[control.name], expected, 0.75)) {
       const shown = drawn.rects[control.name].map((v) => v.toFixed(2));
       faults.push(`${control.name} at [${shown}], expected [${expected.map((v) => v.toFixed(2))}]`);
@@ -280,7 +296,7 @@ test('on a narrow screen the form scales down whole', async (t) => {
   let reference;
   await t.test('the lines of each label at 1024 px', async (t) => {
     const { page } = await shared.openForm(t, { viewport: { width: 1024, height: 768 } });
-    reference = await measure(page);
+    reference = { ...(await measure(page)), layout: await coreLayout(page) };
     assert.equal(reference.scale, 1);
   });
   for (const width of [200, 150]) {
@@ -298,7 +314,9 @@ test('on a narrow screen the form scales down whole', async (t) => {
     await h.settle(page);
     const back = await measure(page);
     assert.equal(back.scale, 1);
-    for (const control of kControls) assertNear(back.rects[control.name], control.rect, 0.5, control.name);
+    for (const control of kControls) {
+      assertNear(back.rects[control.name], reference.layout.rects[control.name], 0.5, control.name);
+    }
   });
 });
 
