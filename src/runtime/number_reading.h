@@ -33,8 +33,10 @@
 //   - Overflow: a value beyond the double range ("1E400").
 //   - A value too small for a double ("1E-400") reads as zero, keeping its
 //     sign.
-// noexcept: it allocates one buffer the size of the text, and a failed
-// allocation ends the program rather than read a dose wrongly. Linear time.
+// noexcept: it allocates nothing but for a grouped number, or one with a
+// decimal separator beyond ASCII, of more than 63 bytes, whose digits it
+// copies into one buffer the size of the text; a failed allocation ends the
+// program rather than read a dose wrongly. Linear time.
 #pragma once
 
 #include <optional>

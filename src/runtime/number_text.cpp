@@ -14,8 +14,11 @@ namespace seringue::runtime {
 // {fmt}'s "G" at a precision of 15 is printf's "%.15G": the value itself
 // rounded to 15 significant digits, trailing zeros dropped, the exponent form
 // below 1E-4 and from 1E15 on. The sign's padding and the texts of the
-// values that are not numbers are the message's own.
-NumberText sign_padded_text(double value) noexcept {
+// values that are not numbers are the message's own. {fmt} is inlined
+// whole, its only caller being here: called apart, it is handed its format
+// through memory written piece by piece and read back whole, which the
+// processor makes wait for every piece.
+[[gnu::flatten]] NumberText sign_padded_text(double value) noexcept {
   NumberText text;
   const bool negative =
       std::signbit(value) && value != 0.0 && !std::isnan(value);
