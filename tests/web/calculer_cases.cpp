@@ -10,8 +10,9 @@
 // Out, per line: "result" or "error", a tab, the hex of the box's title, a
 // tab, the hex of its text (lines joined with CR LF), a tab, and the field
 // the window puts the focus on once the box is closed, named as
-// calculer_cases.json names it (empty for a result). Hex keeps every byte:
-// the tabs, line breaks and NULs a field can hold travel as they are.
+// tests/calc/calculer_cases.json names it (empty for a result). Hex keeps
+// every byte: the tabs, line breaks and NULs a field can hold travel as they
+// are.
 //
 // Exit 0 when every line was a case; 2, with a message on stderr naming the
 // line, at the first line that is not.

@@ -1,38 +1,31 @@
 // The web page shows what the desktop windows show: every case of
-// calculer_cases.json typed into the page under a French and an English
-// browser, "Calculer" clicked, and the box's title and text held byte for
-// byte against what the native core gives for the same field texts (as the
-// fields hold them) and the same separators (as the page's Intl gives them);
-// the box is the one the case names for that language, and once it is
-// closed the focus is where the native core puts it: on the field a report
-// names, its text selected, or back on "Calculer" after a result.
+// tests/calc/calculer_cases.json, the core's own cases, typed into the page
+// under a French and an English browser, "Calculer" clicked, and the box's
+// title and text held byte for byte against what the native core gives for
+// the same field texts (as the fields hold them) and the same separators (as
+// the page's Intl gives them); the box is the one the case names for that
+// language, its title and lines those the case writes out for the language
+// it names, and once it is closed the focus is where the native core puts
+// it: on the field a report names, its text selected, or back on "Calculer"
+// after a result.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { readFile } from 'node:fs/promises';
 
 import * as h from './harness.mjs';
 
-const kCases = JSON.parse(await readFile(new URL('./calculer_cases.json', import.meta.url), 'utf8'));
+const kCases = h.kCalculerCases;
 
 const shared = h.sharedSiteAndBrowser();
 
 const hex = (text) => Buffer.from(text, 'utf8').toString('hex');
 
 test('the native tool gives the worked example', () => {
-  const [box] = h.desktopBoxes({ decimal: ',', grouping: '\u202F' }, [
-    { dose: '500', ampoule_volume: '10', hourly_dose: '20', syringe_volume: '50' },
-  ]);
+  const [box] = h.desktopBoxes({ decimal: ',', grouping: '\u202F' }, [h.kWorkedExample]);
+  const row = kCases.find((c) => c.name === 'WorkedExample');
   assert.equal(box.kind, 'result');
   assert.equal(box.field, '');
-  assert.equal(box.title.toString('utf8'), 'Calcul de la PIV');
-  assert.equal(
-    box.text.toString('utf8'),
-    'Calcul du débit en ml/h\r\n' +
-      'Dose ampoule(s): 500 mg\r\n' +
-      'Diluer la ou les ampoules dans 40 ml de sérum Phy ou Glc\r\n' +
-      'Débit =  2ml/h\r\n' +
-      'Equivalent à: 20 mg/h',
-  );
+  assert.equal(box.title.toString('utf8'), row.calculation.result.title);
+  assert.deepEqual(box.text.toString('utf8').split('\r\n'), row.calculation.result.lines);
 });
 
 // The box a click of "Calculer" opens for the texts, then closed by its OK,
@@ -60,8 +53,7 @@ for (const locale of ['fr-FR', 'en-US']) {
     t.diagnostic(`separators: ${JSON.stringify(separators)}`);
     for (const row of kCases) {
       await t.test(row.name, async () => {
-        const texts = Object.fromEntries(h.kFieldNames.map((name) => [name, row[name]]));
-        const { held, box, focus } = await pageBox(page, texts);
+        const { held, box, focus } = await pageBox(page, h.caseTexts(row));
         const [desktop] = h.desktopBoxes(separators, [held]);
         const expected = row.boxes[locale];
         assert.equal(box.id, expected === 'result' ? 'resultBox' : 'errorReport', `the case's box: ${expected}`);
@@ -73,6 +65,9 @@ for (const locale of ['fr-FR', 'en-US']) {
           desktop.text.toString('hex'),
           `text:\n${JSON.stringify(text)}\nexpected:\n${JSON.stringify(desktop.text.toString('utf8'))}`,
         );
+        const written = row.calculation?.language === locale ? row.calculation.result : undefined;
+        if (written?.title) assert.equal(box.title, written.title, 'the title the case writes');
+        if (written?.lines) assert.deepEqual(box.lines, written.lines, 'the lines the case writes');
         assert.deepEqual(
           focus,
           desktop.field ? { id: h.kFieldIds[desktop.field], whole: true } : { id: 'Command1', whole: false },
@@ -100,7 +95,7 @@ test('values no syringe can be are refused with the core\'s report', async (t) =
     await t.test(name, async () => {
       const row = kCases.find((c) => c.name === name);
       assert.ok(row, `${name} is a case of calculer_cases.json`);
-      const texts = Object.fromEntries(h.kFieldNames.map((field) => [field, row[field]]));
+      const texts = h.caseTexts(row);
       const { box } = await pageBox(page, texts);
       const desktop = await h.desktopBox(page, texts);
       assert.equal(desktop.kind, 'error', 'the core refuses them');

@@ -18,7 +18,7 @@
 // setViewportSize and viewportSize. Anything else is Chromium's alone, and a
 // test that needs it says so where it is skipped.
 import { execFileSync } from 'node:child_process';
-import { existsSync, accessSync, constants as fsConstants, readdirSync } from 'node:fs';
+import { existsSync, accessSync, constants as fsConstants, readdirSync, readFileSync } from 'node:fs';
 import { readFile, realpath, stat } from 'node:fs/promises';
 import { createServer } from 'node:http';
 import { delimiter, extname, join, resolve, sep } from 'node:path';
@@ -378,9 +378,6 @@ export function sharedSiteAndBrowser() {
 }
 
 // The four fields, named by the quantity each holds, as the core names them.
-// The worked example: the four field texts.
-export const kWorkedExample = { dose: '500', ampoule_volume: '10', hourly_dose: '20', syringe_volume: '50' };
-
 export const kFieldIds = {
   dose: 'txtDosage',
   ampoule_volume: 'txtVolume',
@@ -388,6 +385,19 @@ export const kFieldIds = {
   syringe_volume: 'txtVS',
 };
 export const kFieldNames = Object.keys(kFieldIds);
+
+// The cases of "Calculer" the core's tests read too: each row's four field
+// texts, the box each browser language gives, and for some what the
+// calculation gives under one language, written out.
+export const kCalculerCases = JSON.parse(readFileSync(new URL('../calc/calculer_cases.json', import.meta.url), 'utf8'));
+
+// The texts of a row of kCalculerCases, by field.
+export function caseTexts(row) {
+  return Object.fromEntries(kFieldNames.map((name) => [name, row[name]]));
+}
+
+// The worked example: the four field texts.
+export const kWorkedExample = caseTexts(kCalculerCases.find((row) => row.name === 'WorkedExample'));
 
 // Puts each text in its field as a paste would, whatever its characters, and
 // gives back the texts the fields then hold (a text field drops CR and LF).
