@@ -80,6 +80,9 @@ struct CalculerCase {
   std::optional<Calculation> calculation = std::nullopt;
 };
 
+// A row is shown by its name, not its bytes.
+void PrintTo(const CalculerCase& row, std::ostream* out) { *out << row.name; }
+
 const CalculerCase kCalculerCases[] = {
 #include "calculer_cases.inc"
 };
