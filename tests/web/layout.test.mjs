@@ -23,7 +23,6 @@ const kControls = [
   {
     name: 'Label3',
     kind: 'label',
-   
     container: 'Frame1',
     text:
       'Aide pour les calculs de dilution des produits injectables et pour la ' +
