@@ -471,6 +471,19 @@ class TestForm1 : public QObject {
     qobject_cast<QPushButton*>(form.control("Command1"))->click();
   }
 
+  // Once a report is answered, every field keeps what was typed (D, V, P,
+  // S) and the field the report names has the focus, its text selected.
+  static void verifyLeftForCorrection(Form1& form, const QStringList& fields,
+                                      const Box& report) {
+    QCOMPARE(field(form, "txtDosage")->text(), fields[0]);
+    QCOMPARE(field(form, "txtVolume")->text(), fields[1]);
+    QCOMPARE(field(form, "txtPoso")->text(), fields[2]);
+    QCOMPARE(field(form, "txtVS")->text(), fields[3]);
+    QLineEdit* corrected = field_for(form, *report.field_to_correct);
+    QCOMPARE(form.focusWidget(), corrected);
+    QCOMPARE(corrected->selectedText(), corrected->text());
+  }
+
   static QStringList workedExample() { return {"500", "10", "20", "50"}; }
 
   // A long result: 47.5 ml of diluent and a rate with all its digits.
@@ -944,13 +957,7 @@ class TestForm1 : public QObject {
     QCOMPARE(box.format, Qt::PlainText);
 
     QVERIFY(form.isVisible());
-    QCOMPARE(field(form, "txtDosage")->text(), fields[0]);
-    QCOMPARE(field(form, "txtVolume")->text(), fields[1]);
-    QCOMPARE(field(form, "txtPoso")->text(), fields[2]);
-    QCOMPARE(field(form, "txtVS")->text(), fields[3]);
-    QLineEdit* corrected = field_for(form, *expected.field_to_correct);
-    QCOMPARE(form.focusWidget(), corrected);
-    QCOMPARE(corrected->selectedText(), corrected->text());
+    verifyLeftForCorrection(form, fields, expected);
   }
 
   // A report for any value Calculer cannot use shows the model's title and
@@ -986,13 +993,7 @@ class TestForm1 : public QObject {
     QCOMPARE(box.buttons, QStringList{QStringLiteral("OK")});
     QVERIFY(box.icon);
     QCOMPARE(box.modality, Qt::ApplicationModal);
-    QCOMPARE(field(form, "txtDosage")->text(), fields[0]);
-    QCOMPARE(field(form, "txtVolume")->text(), fields[1]);
-    QCOMPARE(field(form, "txtPoso")->text(), fields[2]);
-    QCOMPARE(field(form, "txtVS")->text(), fields[3]);
-    QLineEdit* corrected = field_for(form, *expected.field_to_correct);
-    QCOMPARE(form.focusWidget(), corrected);
-    QCOMPARE(corrected->selectedText(), corrected->text());
+    verifyLeftForCorrection(form, fields, expected);
   }
 
   // Ctrl+C copies a report as it copies a result: the whole text when
