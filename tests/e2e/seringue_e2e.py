@@ -21,7 +21,9 @@ result box is held against the worked example's box written out below, and
 the refused values and the paste past the limit are not tried.
 """
 
+import json
 import os
+import pathlib
 import shutil
 import subprocess
 import sys
@@ -52,15 +54,17 @@ from seringue_atspi import (
 )
 
 # What an installed program, with no model beside it, must show for the
-# worked example: the box the model's test writes out.
-INSTALLED_PROGRAMS_RESULT = {
-    "title": "Calcul de la PIV",
-    "text": "Calcul du débit en ml/h\r\n"
-            "Dose ampoule(s): 500 mg\r\n"
-            "Diluer la ou les ampoules dans 40 ml de sérum Phy ou Glc\r\n"
-            "Débit =  2ml/h\r\n"
-            "Equivalent à: 20 mg/h",
-}
+# worked example: the box the Calculer case table writes out for it.
+CASE_TABLE = pathlib.Path(__file__).resolve().parent.parent / "calc" / "calculer_cases.json"
+
+
+def installed_programs_result():
+    with open(CASE_TABLE, encoding="utf-8") as table:
+        row = next(row for row in json.load(table) if row["name"] == "WorkedExample")
+    result = row["calculation"]["result"]
+    return {"title": result["title"], "text": "\r\n".join(result["lines"])}
+
+
 # The longest text a field takes, in UTF-16 code units, as the model sets it.
 LENGTH_LIMIT = 256
 # The fields by caption, in the order of the model's rows: D, V, P, S.
@@ -198,7 +202,7 @@ def focus_window(display, seringue):
 def main(program, boxes_program=None, rows=None):
     boxes = model_boxes(boxes_program, rows) if boxes_program else None
     result = (worked_example_box(boxes_program) if boxes_program
-              else INSTALLED_PROGRAMS_RESULT)
+              else installed_programs_result())
     display = own_display()
     home = tempfile.mkdtemp(prefix="seringue-e2e-")
     keep_accessibility_bus_in(home)
