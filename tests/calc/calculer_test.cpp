@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
-#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -15,77 +14,14 @@
 #include <vector>
 
 #include "../runtime/separator_sets.h"
+#include "calculer_cases.h"
 
 namespace seringue::calc {
 namespace {
 
-using namespace std::string_view_literals;
-using runtime::ErrorKind;
+using namespace cases;
 using testing::kEnglish;
 using testing::kFrench;
-
-// The box "Calculer" opens: the result, or the error report.
-enum class Box { Result, Report };
-
-std::ostream& operator<<(std::ostream& out, Box box) {
-  return out << (box == Box::Result ? "result" : "report");
-}
-
-struct Boxes {
-  Box french;   // fr-FR: a decimal comma, a narrow no-break space grouping
-  Box english;  // en-US: a decimal period, a comma grouping
-};
-
-struct ResultExpected {
-  std::optional<std::string_view> title = std::nullopt;
-  double dose;
-  double flow_rate;
-  double diluent_volume;
-  std::optional<std::vector<std::string_view>> lines = std::nullopt;
-};
-
-struct ConversionExpected {
-  Field field;
-  std::string_view text;
-};
-
-struct RuleBroken {
-  Impossibility impossibility;
-  std::vector<std::pair<Field, std::string_view>> values;
-};
-
-struct ArithmeticExpected {
-  Quantity quantity;
-  Fault fault;
-  std::vector<Field> fields_to_check;
-};
-
-// An error and its one cause.
-struct ErrorExpected {
-  ErrorKind kind;
-  std::optional<ConversionExpected> conversion = std::nullopt;
-  std::optional<std::vector<RuleBroken>> rules = std::nullopt;
-  std::optional<ArithmeticExpected> arithmetic = std::nullopt;
-};
-
-struct Calculation {
-  runtime::Separators separators;
-  std::variant<ResultExpected, ErrorExpected> outcome;
-};
-
-struct CalculerCase {
-  const char* name;
-  FieldTexts texts;
-  Boxes boxes;
-  std::optional<Calculation> calculation = std::nullopt;
-};
-
-// A row is shown by its name, not its bytes.
-void PrintTo(const CalculerCase& row, std::ostream* out) { *out << row.name; }
-
-const CalculerCase kCalculerCases[] = {
-#include "calculer_cases.inc"
-};
 
 Box box_under(const FieldTexts& texts, runtime::Separators separators) {
   return calculer(texts, separators).ok() ? Box::Result : Box::Report;

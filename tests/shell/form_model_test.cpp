@@ -5,7 +5,11 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
+#include <variant>
 #include <vector>
+
+#include "calculer_cases.h"
 
 namespace seringue::shell {
 
@@ -134,17 +138,20 @@ INSTANTIATE_TEST_SUITE_P(Desktop, SeparatorsOf,
                            return std::string(row.param.name);
                          });
 
+// The box shows the worked example's title and lines as the Calculer case
+// table writes them, one line after another.
 TEST(BoxForCalculer, WorkedExampleShowsTheResultBox) {
+  const auto& expected = std::get<calc::cases::ResultExpected>(
+      calc::cases::case_named("WorkedExample").calculation->outcome);
+  std::string lines;
+  for (std::string_view line : *expected.lines) {
+    lines += (lines.empty() ? "" : "\r\n") + std::string(line);
+  }
   const Box box = box_for_calculer({"500", "10", "20", "50"}, {U',', U' '});
   EXPECT_EQ(box.kind, Box::Kind::Result);
-  EXPECT_EQ(box.title, "Calcul de la PIV");
+  EXPECT_EQ(box.title, *expected.title);
   EXPECT_EQ(box.field_to_correct, std::nullopt);
-  EXPECT_EQ(box.text,
-            "Calcul du débit en ml/h\r\n"
-            "Dose ampoule(s): 500 mg\r\n"
-            "Diluer la ou les ampoules dans 40 ml de sérum Phy ou Glc\r\n"
-            "Débit =  2ml/h\r\n"
-            "Equivalent à: 20 mg/h");
+  EXPECT_EQ(box.text, lines);
 }
 
 TEST(BoxForCalculer, StartUpZerosShowTheErrorReport) {
