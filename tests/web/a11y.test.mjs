@@ -219,6 +219,42 @@ test('every text is drawn at 4.5:1 or more against what is behind it, in the the
   }
 });
 
+// The greyed caption as drawn keeps, in each theme, to the rule the core
+// states for every shell: legible on the window's face, and a visible step
+// from the window's other labels' text.
+test('the greyed caption keeps to the core\'s contrasts, in the theme', async (t) => {
+  for (const colorScheme of kColorSchemes) {
+    await t.test(colorScheme, async (t) => {
+      const { page } = await shared.openForm(t, { colorScheme });
+      const form1 = await h.askCore(page, (core) => core.form1());
+      const { onFaceContrast, fromTextContrast } = form1.greyedTextRule;
+      const labels = form1.controls.filter((c) => c.kind === 'label' && c.container === '');
+      const read = await page.evaluate(readColours, ['.label.greyed']);
+      const drawn = (control) => {
+        const text = read.texts.find(({ name }) => name.startsWith(`#${control.name} `));
+        assert.ok(text, `#${control.name} is read`);
+        const background = behind(text.layers);
+        return { colour: over(text.colour, background), background };
+      };
+      const greyed = labels.filter((c) => c.greyed);
+      assert.notDeepEqual(greyed, [], 'the table greys a caption');
+      const plain = labels.filter((c) => !c.greyed).map(drawn);
+      for (const control of greyed) {
+        await t.test(control.name, () => {
+          const { colour, background } = drawn(control);
+          const onFace = contrast(colour, background);
+          assert.ok(onFace >= onFaceContrast, `${onFace.toFixed(2)}:1 on the face`);
+          for (const other of plain) {
+            assert.deepEqual(other.background, background, 'on the same face as the other labels');
+            const fromText = contrast(colour, other.colour);
+            assert.ok(fromText >= fromTextContrast, `${fromText.toFixed(2)}:1 from the text`);
+          }
+        });
+      }
+    });
+  }
+});
+
 // What a screen reader says of each field, from Chromium's accessibility
 // tree: its caption as its name, the core's unit as its description.
 async function fieldsInTree(page) {

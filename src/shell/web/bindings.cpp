@@ -18,6 +18,7 @@
 #include "runtime/number_text.h"
 #include "shell/form_layout.h"
 #include "shell/form_model.h"
+#include "shell/greyed_text.h"
 
 namespace seringue::shell {
 namespace {
@@ -61,6 +62,12 @@ class JsonObject {
   }
   JsonObject& number(std::string_view name, int value) {
     key(name) += std::to_string(value);
+    return *this;
+  }
+  // As a number text writes it, within its fifteen digits; the blank
+  // before it is JSON's white space.
+  JsonObject& decimal(std::string_view name, double value) {
+    key(name) += seringue::runtime::sign_padded_text(value).view();
     return *this;
   }
   JsonObject& flag(std::string_view name, bool value) {
@@ -198,10 +205,11 @@ const char* seringue_fields() {
   return answered(out);
 }
 
-// The window: its title, client area in CSS pixels, design font, and its
-// controls in the table's order, which is the order they are drawn in.
-// The design's size in points, 8.25, is exact within the fifteen digits of
-// a number text, and the blank before it is JSON's white space.
+// The window: its title, client area in CSS pixels, design font, the
+// contrasts its greyed caption keeps to (which the page's colours are held
+// against), and its controls in the table's order, which is the order they
+// are drawn in. The design's size in points, 8.25, and the contrasts are
+// exact within the fifteen digits of a number text.
 const char* seringue_form1() {
   std::string& out = fresh_answer();
   {
@@ -209,8 +217,10 @@ const char* seringue_form1() {
     form.text("title", kForm1.title);
     append_css_rect(form.key("clientArea"), client_area(kCssDpi));
     form.text("fontFamily", kForm1.font_family);
-    form.key("fontPoints") +=
-        seringue::runtime::sign_padded_text(kForm1.font_points).view();
+    form.decimal("fontPoints", kForm1.font_points);
+    JsonObject(form.key("greyedTextRule"))
+        .decimal("onFaceContrast", kGreyedOnFaceContrast)
+        .decimal("fromTextContrast", kGreyedFromTextContrast);
     std::string& controls = form.key("controls");
     controls += '[';
     for (const Control& control : kForm1Controls) {

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "shell/form_model.h"
+#include "shell/greyed_text.h"
 #include "shell/win32/form_font.h"
 #include "shell/win32/resources.h"
 #include "shell/win32/result_box.h"
@@ -27,6 +28,22 @@ constexpr UINT kDpiChangedMessage = 0x02E0;
 // Control ids from here up: clear of IDOK and IDCANCEL, which
 // IsDialogMessageW sends for Enter and Esc, and of the message box's own.
 constexpr int kFirstControlId = 100;
+
+Rgb rgb(COLORREF colour) {
+  return {GetRValue(colour), GetGValue(colour), GetBValue(colour)};
+}
+
+// The system's grey-text colour where it keeps to the greyed caption's rule
+// against the window's text and face, otherwise the rule's own shade of the
+// two: Windows' grey text, meant for controls out of use, may be too pale to
+// read.
+COLORREF greyed_caption_colour() {
+  const Rgb candidates[] = {rgb(GetSysColor(COLOR_GRAYTEXT))};
+  const Rgb greyed =
+      greyed_text_colour(candidates, rgb(GetSysColor(COLOR_WINDOWTEXT)),
+                         rgb(GetSysColor(COLOR_BTNFACE)));
+  return RGB(greyed.red, greyed.green, greyed.blue);
+}
 
 bool register_class(HINSTANCE instance, WNDPROC window_proc) {
   WNDCLASSEXW existing{};
@@ -403,7 +420,7 @@ void Form1::focus_to_correct(calc::Field field) {
   SendMessageW(control, EM_SETSEL, 0, -1);
 }
 
-// Greyed labels in the system's grey-text colour on the window's background;
+// Greyed labels in the greyed caption's colour on the window's background;
 // every other static keeps the system's defaults.
 LRESULT Form1::colour_static(HDC dc, HWND control) const {
   const Control* entry = entry_of(control);
@@ -412,7 +429,7 @@ LRESULT Form1::colour_static(HDC dc, HWND control) const {
                           reinterpret_cast<WPARAM>(dc),
                           reinterpret_cast<LPARAM>(control));
   }
-  SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
+  SetTextColor(dc, greyed_caption_colour());
   SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
   return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
 }

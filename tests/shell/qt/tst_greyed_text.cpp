@@ -1,6 +1,5 @@
-// The greyed web address: a shade lighter than the window's text that still
-// reads on the window, chosen from a palette, and as Form1 draws it under
-// each of Qt's styles.
+// The greyed web address: the shared rule's shade chosen from a palette, and
+// as Form1 draws it under each of Qt's styles.
 #include <QApplication>
 #include <QColor>
 #include <QImage>
@@ -11,12 +10,14 @@
 #include <QtTest>
 #include <cmath>
 
+#include "shell/greyed_text.h"
 #include "shell/qt/form1.h"
 #include "shell/qt/greyed_text.h"
 
-using seringue::shell::contrast_ratio;
 using seringue::shell::Form1;
 using seringue::shell::greyed_text_colour;
+using seringue::shell::kGreyedFromTextContrast;
+using seringue::shell::kGreyedOnFaceContrast;
 
 namespace {
 
@@ -92,34 +93,6 @@ class TestGreyedText : public QObject {
   Q_OBJECT
 
  private slots:
-  void contrastRatio_data() {
-    QTest::addColumn<QColor>("a");
-    QTest::addColumn<QColor>("b");
-    QTest::addColumn<double>("ratio");
-    QTest::newRow("black-on-white")
-        << QColor("#000000") << QColor("#FFFFFF") << 21.0;
-    QTest::newRow("white-on-black")
-        << QColor("#FFFFFF") << QColor("#000000") << 21.0;
-    QTest::newRow("same-colour")
-        << QColor("#6C6C6C") << QColor("#6C6C6C") << 1.0;
-    QTest::newRow("lightest-legible-grey-on-white")
-        << QColor("#767676") << QColor("#FFFFFF") << 4.5422;
-    QTest::newRow("fusion-disabled-text")
-        << QColor("#BEBEBE") << QColor("#EFEFEF") << 1.6164;
-    QTest::newRow("just-short-of-legible")
-        << QColor("#6D6D6D") << QColor("#EFEFEF") << 4.4999;
-    QTest::newRow("red-on-white")
-        << QColor("#FF0000") << QColor("#FFFFFF") << 3.9985;
-  }
-
-  void contrastRatio() {
-    QFETCH(QColor, a);
-    QFETCH(QColor, b);
-    QFETCH(double, ratio);
-    QVERIFY2(std::abs(contrast_ratio(a, b) - ratio) < 0.0001,
-             qPrintable(QString::number(contrast_ratio(a, b), 'f', 5)));
-  }
-
   // The palette's window, its text, its disabled text and its placeholder
   // text, and the shade the web address takes.
   void greyedTextColour_data() {
@@ -169,9 +142,9 @@ class TestGreyedText : public QObject {
              greyed.name(QColor::HexArgb));
   }
 
-  // The web address as drawn, and as its palette gives it, reads on its
-  // background at least at WCAG 2's minimum for body text, in a shade
-  // visibly lighter than the window's text. An empty style: Qt's default.
+  // The web address as drawn, and as its palette gives it, keeps to the
+  // rule's thresholds: legible on its background, and a shade visibly
+  // lighter than the window's text. An empty style: Qt's default.
   void webAddressIsLegibleAndGreyed_data() {
     QTest::addColumn<QString>("style");
     QTest::newRow("default") << QString();
@@ -191,8 +164,9 @@ class TestGreyedText : public QObject {
 
     const QColor text = label->palette().color(QPalette::WindowText);
     const QColor window = label->palette().color(QPalette::Window);
-    QVERIFY2(measured_contrast(text, window) >= 4.5, qPrintable(text.name()));
-    QVERIFY2(measured_contrast(text, windowText) >= 2.0,
+    QVERIFY2(measured_contrast(text, window) >= kGreyedOnFaceContrast,
+             qPrintable(text.name()));
+    QVERIFY2(measured_contrast(text, windowText) >= kGreyedFromTextContrast,
              qPrintable(text.name()));
 
     // A small glyph may have no pixel wholly inside its strokes: its darkest
@@ -201,8 +175,9 @@ class TestGreyedText : public QObject {
     QCOMPARE(drawn.background.name(), window.name());
     QVERIFY2(is_drawn_in(drawn.text, text, drawn.background),
              qPrintable(drawn.text.name() + " for " + text.name()));
-    QVERIFY2(measured_contrast(drawn.text, windowText) >= 2.0,
-             qPrintable(drawn.text.name()));
+    QVERIFY2(
+        measured_contrast(drawn.text, windowText) >= kGreyedFromTextContrast,
+        qPrintable(drawn.text.name()));
   }
 };
 

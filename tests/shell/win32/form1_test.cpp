@@ -16,6 +16,7 @@
 #include "dpi_run.h"
 #include "form1_fixture.h"
 #include "shell/form_model.h"
+#include "shell/greyed_text.h"
 #include "shell/win32/form_font.h"
 #include "shell/win32/message_loop.h"
 #include "shell/win32/result_box.h"
@@ -226,7 +227,17 @@ TEST_F(Form1Test, TextIsInOneFontOfAtMostEightPointsAndOnlyLabel1IsBold) {
   }
 }
 
-TEST_F(Form1Test, Label10AloneIsDrawnInTheGreyTextColour) {
+Rgb rgb(COLORREF colour) {
+  return {GetRValue(colour), GetGValue(colour), GetBValue(colour)};
+}
+
+// Label10 alone is greyed, on the window's face: in the system's grey-text
+// colour where that keeps to the greyed caption's rule, else in a shade that
+// does; every other label in the window's text colour.
+TEST_F(Form1Test, Label10AloneIsDrawnGreyedByTheRule) {
+  const COLORREF face = GetSysColor(COLOR_BTNFACE);
+  const COLORREF text = GetSysColor(COLOR_WINDOWTEXT);
+  const COLORREF grey_text = GetSysColor(COLOR_GRAYTEXT);
   const HDC dc = CreateCompatibleDC(nullptr);
   for (const Control& entry : kForm1Controls) {
     if (entry.kind != ControlKind::Label) continue;
@@ -234,8 +245,17 @@ TEST_F(Form1Test, Label10AloneIsDrawnInTheGreyTextColour) {
     SetTextColor(dc, RGB(1, 2, 3));
     SendMessageW(hwnd(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
                  reinterpret_cast<LPARAM>(control(entry.name)));
-    EXPECT_EQ(GetTextColor(dc) == GetSysColor(COLOR_GRAYTEXT),
-              entry.name == "Label10");
+    const COLORREF drawn = GetTextColor(dc);
+    EXPECT_EQ(GetBkColor(dc), face);
+    if (entry.name != "Label10") {
+      EXPECT_EQ(drawn, text);
+      continue;
+    }
+    EXPECT_GE(contrast_ratio(rgb(drawn), rgb(face)), kGreyedOnFaceContrast);
+    EXPECT_GE(contrast_ratio(rgb(drawn), rgb(text)), kGreyedFromTextContrast);
+    if (is_greyed_shade(rgb(grey_text), rgb(text), rgb(face))) {
+      EXPECT_EQ(drawn, grey_text);
+    }
   }
   DeleteDC(dc);
 }
