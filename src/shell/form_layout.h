@@ -11,6 +11,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "calc/fields.h"
@@ -62,12 +63,24 @@ inline constexpr std::string_view kPurpose =
 // What every text field holds when the window opens.
 inline constexpr std::string_view kStartText = "0";
 
+// The faces a shell tries in turn where the design's is missing or cuts a
+// caption: the design's TrueType twin and Windows' nearest face, then Arial
+// and its metric twins, then a wider face, then narrower ones. A shell skips
+// a face the system lacks, so one list serves Windows, the Linux desktop and
+// the browsers alike.
+inline constexpr std::string_view kFallbackFamilies[] = {
+    "Microsoft Sans Serif", "Tahoma",       "Arial",
+    "Liberation Sans",      "Arimo",        "Nimbus Sans",
+    "DejaVu Sans",          "Arial Narrow", "Liberation Sans Narrow",
+    "DejaVu Sans Condensed"};
+
 struct Form {
   std::string_view name = "Form1";
   std::string_view title = kWebAddress;
   int client_width = 4680;   // twips: 312 px at 96 dpi
   int client_height = 3195;  // twips: 213 px at 96 dpi
   std::string_view font_family = "MS Sans Serif";
+  std::span<const std::string_view> fallback_families = kFallbackFamilies;
   double font_points = 8.25;
 };
 

@@ -338,6 +338,26 @@ test('without its core the page shows no form and says why', async (t) => {
   assert.notEqual(await page.evaluate(() => document.documentElement.dataset.ready), 'true');
 });
 
+// The faces the stylesheet gives the window, as the build wrote them: the
+// design's, then the layout table's fallbacks in turn, then the browser's
+// own sans-serif.
+test('the stylesheet gives the design\'s face, then the table\'s fallbacks', async (t) => {
+  const { page } = await shared.openForm(t);
+  const { fontFamily, fallbackFamilies } = await h.askCore(page, (core) => core.form1());
+  const stack = await page.evaluate(() => {
+    for (const sheet of document.styleSheets) {
+      for (const rule of sheet.cssRules) {
+        const value = rule.style?.getPropertyValue('--form-font');
+        if (value) return value;
+      }
+    }
+    return null;
+  });
+  assert.ok(stack, 'a rule of the stylesheet sets --form-font');
+  assert.deepEqual(stack.split(',').map((family) => family.trim().replace(/^"(.*)"$/, '$1')),
+                   [fontFamily, ...fallbackFamilies, 'sans-serif']);
+});
+
 // The window's face where the design's is missing: the stylesheet's faces in
 // turn, the first the browser has in which every caption stays whole, else
 // its own sans-serif. Served here with a stylesheet whose faces are chosen

@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QRect>
 #include <QStringList>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -12,13 +13,6 @@
 
 namespace seringue::shell {
 namespace {
-
-// Faces tried in turn where "MS Sans Serif" is missing: metric twins of the
-// Windows faces first, then narrower ones.
-constexpr const char* kFallbackFamilies[] = {
-    "Microsoft Sans Serif", "Liberation Sans", "Arimo",
-    "Nimbus Sans",          "DejaVu Sans",     "Liberation Sans Narrow",
-    "DejaVu Sans Condensed"};
 
 QFont make_font(const QString& family) {
   QFont font(family);
@@ -55,8 +49,8 @@ QString chosen_family() {
   const QStringList families = QFontDatabase::families();
   const QString wanted = qt_text(kForm1.font_family);
   if (installed(families, wanted)) return wanted;
-  for (const char* name : kFallbackFamilies) {
-    const QString family = QString::fromLatin1(name);
+  for (const std::string_view name : kForm1.fallback_families) {
+    const QString family = qt_text(name);
     if (installed(families, family) && every_caption_fits(make_font(family)))
       return family;
   }

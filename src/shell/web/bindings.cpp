@@ -11,6 +11,7 @@
 // never holds. An answer stays valid until the next call.
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -46,6 +47,17 @@ void append_json_string(std::string& out, std::string_view text) {
     }
   }
   out += '"';
+}
+
+// The texts as a JSON array of strings, in their order.
+void append_json_strings(std::string& out,
+                         std::span<const std::string_view> texts) {
+  out += '[';
+  for (const std::string_view& text : texts) {
+    if (&text != texts.data()) out += ',';
+    append_json_string(out, text);
+  }
+  out += ']';
 }
 
 // Writes one JSON object member by member, commas between them.
@@ -205,11 +217,12 @@ const char* seringue_fields() {
   return answered(out);
 }
 
-// The window: its title, client area in CSS pixels, design font, the
-// contrasts its greyed caption keeps to (which the page's colours are held
-// against), and its controls in the table's order, which is the order they
-// are drawn in. The design's size in points, 8.25, and the contrasts are
-// exact within the fifteen digits of a number text.
+// The window: its title, client area in CSS pixels, design font and the
+// faces to try in its stead, the contrasts its greyed caption keeps to (which
+// the page's colours are held against), and its controls in the table's
+// order, which is the order they are drawn in. The design's size in
+// points, 8.25, and the contrasts are exact within the fifteen digits of a
+// number text.
 const char* seringue_form1() {
   std::string& out = fresh_answer();
   {
@@ -217,6 +230,7 @@ const char* seringue_form1() {
     form.text("title", kForm1.title);
     append_css_rect(form.key("clientArea"), client_area(kCssDpi));
     form.text("fontFamily", kForm1.font_family);
+    append_json_strings(form.key("fallbackFamilies"), kForm1.fallback_families);
     form.decimal("fontPoints", kForm1.font_points);
     JsonObject(form.key("greyedTextRule"))
         .decimal("onFaceContrast", kGreyedOnFaceContrast)

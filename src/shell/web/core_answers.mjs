@@ -41,14 +41,6 @@ function fieldsOf(form) {
       }]));
 }
 
-// Faces tried in turn where the design's is missing: metric twins of the
-// Windows faces first, then narrower ones, as on the Linux desktop.
-const kFallbackFamilies = [
-  'Microsoft Sans Serif', 'Liberation Sans', 'Arimo',
-  'Nimbus Sans', 'DejaVu Sans', 'Liberation Sans Narrow',
-  'DejaVu Sans Condensed',
-];
-
 // What the script wires the window's controls by, the rest of the table
 // being in the markup and the stylesheet: each control's name, kind, field
 // and role, the tab cycle, the design's face (which it checks the browser
@@ -128,11 +120,12 @@ function clientMarkup(form) {
 }
 
 // Each control where the table puts it, in CSS pixels; rows drawn later
-// stand over earlier ones. The design's face first, then the others in turn:
-// the browser takes the first it has (the script checks the captions fit).
+// stand over earlier ones. The design's face first, then the table's
+// fallbacks in turn: the browser takes the first it has (the script checks
+// the captions fit).
 function formRules(form) {
   const px = (rect) => `left:${rect.left}px;top:${rect.top}px;width:${rect.width}px;height:${rect.height}px`;
-  const families = [form.fontFamily, ...kFallbackFamilies].map((family) => `"${family}"`);
+  const families = [form.fontFamily, ...form.fallbackFamilies].map((family) => `"${family}"`);
   return [
     `:root{--font-size:${form.fontPoints}pt;--form-font:${[...families, 'sans-serif'].join(',')}}`,
     `.client{width:${form.clientArea.width}px;height:${form.clientArea.height}px}`,

@@ -1,20 +1,14 @@
 #include "shell/win32/form_font.h"
 
 #include <optional>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "shell/win32/wide_text.h"
 
 namespace seringue::shell::win32 {
 namespace {
-
-// Faces tried in turn after the wanted one: the Windows faces of its family,
-// their metric twins, then narrower ones.
-constexpr const wchar_t* kFallbackFaces[] = {
-    L"Microsoft Sans Serif", L"Tahoma",       L"Arial",
-    L"Liberation Sans",      L"Arimo",        L"Nimbus Sans",
-    L"DejaVu Sans",          L"Arial Narrow", L"Liberation Sans Narrow",
-    L"DejaVu Sans Condensed"};
 
 // Below this nothing is legible; reached only if a control had no room at
 // all.
@@ -113,8 +107,9 @@ bool installed(HDC dc, const FormFont& font_asked) {
 // The fallbacks the system has, in their order of preference.
 std::vector<std::wstring> installed_fallbacks(HDC dc, int pixel_height) {
   std::vector<std::wstring> faces;
-  for (const wchar_t* face : kFallbackFaces) {
-    if (installed(dc, {face, pixel_height})) faces.emplace_back(face);
+  for (const std::string_view family : kForm1.fallback_families) {
+    std::wstring face = to_utf16(family);
+    if (installed(dc, {face, pixel_height})) faces.push_back(std::move(face));
   }
   return faces;
 }

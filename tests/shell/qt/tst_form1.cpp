@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QInputMethodEvent>
@@ -26,9 +27,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "shell/form_layout.h"
@@ -43,6 +46,7 @@ using seringue::shell::Box;
 using seringue::shell::ControlKind;
 using seringue::shell::Form1;
 using seringue::shell::kFieldLengthLimit;
+using seringue::shell::kForm1;
 using seringue::shell::kForm1Controls;
 using seringue::shell::Origin;
 using seringue::shell::pixel_rect;
@@ -675,6 +679,40 @@ class TestForm1 : public QObject {
       any_cut = any_cut || !seringue::shell::caption_fits(entry, huge);
     }
     QVERIFY(any_cut);
+  }
+
+  // The design's face where the system has it; otherwise, of the table's
+  // fallbacks, the first the system has in which every caption fits; the
+  // design's name, for the font matcher to replace, where none fits.
+  void formFontIsTheFirstOfTheTablesFacesThatFits() {
+    const QString design = qt_text(kForm1.font_family);
+    QStringList fallbacks;
+    for (const std::string_view family : kForm1.fallback_families) {
+      fallbacks << qt_text(family);
+    }
+    const QStringList installed = QFontDatabase::families();
+    const auto has = [&installed](const QString& face) {
+      return installed.contains(face, Qt::CaseInsensitive);
+    };
+    const QString chosen = seringue::shell::form_font().family();
+    if (has(design)) {
+      QCOMPARE(chosen, design);
+      return;
+    }
+    const qsizetype at = fallbacks.indexOf(chosen);
+    QVERIFY2(at >= 0 || chosen == design,
+             qPrintable(chosen + " is not the table's"));
+    for (const QString& face : at >= 0 ? fallbacks.first(at) : fallbacks) {
+      QFont font(face);
+      font.setPointSizeF(kForm1.font_points);
+      const bool every_caption_fits =
+          std::all_of(std::begin(kForm1Controls), std::end(kForm1Controls),
+                      [&font](const auto& entry) {
+                        return seringue::shell::caption_fits(entry, font);
+                      });
+      QVERIFY2(!has(face) || !every_caption_fits,
+               qPrintable(face + " comes before " + chosen));
+    }
   }
 
   // The styles draw a button's focus frame only in a window the keyboard

@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cwchar>
+#include <iterator>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -193,6 +196,65 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<QuantityCaptionAtDpi>& row) {
       return row_name(row.param.quantity.control, row.param.dpi);
     });
+
+// The faces the layout table names, the design's first.
+std::vector<std::wstring> table_faces() {
+  std::vector<std::wstring> faces{to_utf16(kForm1.font_family)};
+  for (const std::string_view family : kForm1.fallback_families) {
+    faces.push_back(to_utf16(family));
+  }
+  return faces;
+}
+
+// True when the system draws in the face itself, not in one the font mapper
+// stands in for it.
+bool system_has(const std::wstring& face) {
+  const HDC dc = GetDC(nullptr);
+  const HFONT font =
+      CreateFontW(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                  OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                  DEFAULT_PITCH | FF_SWISS, face.c_str());
+  const HGDIOBJ previous = SelectObject(dc, font);
+  wchar_t drawn[LF_FACESIZE] = {};
+  GetTextFaceW(dc, LF_FACESIZE, drawn);
+  SelectObject(dc, previous);
+  DeleteObject(font);
+  ReleaseDC(nullptr, dc);
+  return _wcsicmp(drawn, face.c_str()) == 0;
+}
+
+bool every_caption_fits(const FormFont& font, int dpi) {
+  const HDC dc = GetDC(nullptr);
+  const bool fit =
+      std::all_of(std::begin(kForm1Controls), std::end(kForm1Controls),
+                  [&](const Control& control) {
+                    return caption_fits(dc, control, font, dpi);
+                  });
+  ReleaseDC(nullptr, dc);
+  return fit;
+}
+
+class FormFontFace : public ::testing::TestWithParam<int> {};
+
+// Of the table's faces, the design's and then its fallbacks, the first the
+// system has in which every caption fits, at the size chosen.
+TEST_P(FormFontFace, IsTheFirstOfTheTablesFacesThatTheSystemHasAndThatFits) {
+  const int dpi = GetParam();
+  const FormFont font = chosen_at(dpi);
+  const std::vector<std::wstring> faces = table_faces();
+  const auto chosen = std::find(faces.begin(), faces.end(), font.face);
+  ASSERT_NE(chosen, faces.end()) << to_utf8(font.face) << " is not the table's";
+  for (auto face = faces.begin(); face != chosen; ++face) {
+    SCOPED_TRACE(to_utf8(*face));
+    EXPECT_FALSE(system_has(*face) &&
+                 every_caption_fits({*face, font.pixel_height}, dpi));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, FormFontFace, ::testing::ValuesIn(kDpis),
+                         [](const ::testing::TestParamInfo<int>& row) {
+                           return "At" + std::to_string(row.param) + "Dpi";
+                         });
 
 TEST(FormFont,
      EightPointTwentyFiveIsElevenFourteenSeventeenAndTwentyTwoPixels) {
