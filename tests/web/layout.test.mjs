@@ -14,36 +14,47 @@ import * as h from './harness.mjs';
 const shared = h.sharedSiteAndBrowser();
 
 // Each control, its rectangle measured from the client area's top left
-// corner (Label3's from Frame1's).
+// corner (Label3's from Frame1's), and each field's caption by the label
+// that shows it. The captions are the core's (coreCaptions).
 const kControls = [
-  { name: 'Label1', kind: 'label', text: 'Aide à la seringue électrique' },
-  { name: 'Label2', kind: 'label', text: "Conçu par l'équipe seringue" },
+  { name: 'Label1', kind: 'label' },
+  { name: 'Label2', kind: 'label' },
   { name: 'Image1', kind: 'picture' },
-  { name: 'Frame1', kind: 'group', text: 'Objectif' },
-  {
-    name: 'Label3',
-    kind: 'label',
-    container: 'Frame1',
-    text:
-      'Aide pour les calculs de dilution des produits injectables et pour la ' +
-      'détermination des vitesse de pousses-seringues.',
-  },
-  { name: 'Label11', kind: 'label', text: 'Volume seringue (cc)' },
-  { name: 'txtVS', kind: 'field', label: 'Label11', text: 'Volume seringue (cc)' },
-  { name: 'Label12', kind: 'label', text: 'ml' },
-  { name: 'Label10', kind: 'label', text: 'seringue.example' },
-  { name: 'Label4', kind: 'label', text: "Dosage de l'ampoule" },
-  { name: 'txtDosage', kind: 'field', label: 'Label4', text: "Dosage de l'ampoule" },
-  { name: 'Label8', kind: 'label', text: 'mg' },
-  { name: 'Command1', kind: 'button', text: 'Calculer' },
-  { name: 'Label6', kind: 'label', text: "Volume de l'ampoule" },
-  { name: 'txtVolume', kind: 'field', label: 'Label6', text: "Volume de l'ampoule" },
-  { name: 'Label7', kind: 'label', text: 'ml' },
-  { name: 'Command2', kind: 'button', text: 'Arrêt' },
-  { name: 'Label5', kind: 'label', text: 'Posologie horaire' },
-  { name: 'txtPoso', kind: 'field', label: 'Label5', text: 'Posologie horaire' },
-  { name: 'Label9', kind: 'label', text: 'mg/h' },
+  { name: 'Frame1', kind: 'group' },
+  { name: 'Label3', kind: 'label', container: 'Frame1' },
+  { name: 'Label11', kind: 'label' },
+  { name: 'txtVS', kind: 'field', label: 'Label11' },
+  { name: 'Label12', kind: 'label' },
+  { name: 'Label10', kind: 'label' },
+  { name: 'Label4', kind: 'label' },
+  { name: 'txtDosage', kind: 'field', label: 'Label4' },
+  { name: 'Label8', kind: 'label' },
+  { name: 'Command1', kind: 'button' },
+  { name: 'Label6', kind: 'label' },
+  { name: 'txtVolume', kind: 'field', label: 'Label6' },
+  { name: 'Label7', kind: 'label' },
+  { name: 'Command2', kind: 'button' },
+  { name: 'Label5', kind: 'label' },
+  { name: 'txtPoso', kind: 'field', label: 'Label5' },
+  { name: 'Label9', kind: 'label' },
 ];
+
+// Each control's caption as the core gives it, by name: a field's is the
+// text of the label that names it, the others' their own text; each field's
+// start text; and the window's title.
+async function coreCaptions(page) {
+  return h.askCore(page, (core) => {
+    const form1 = core.form1();
+    const fields = form1.controls.filter((control) => control.kind === 'field');
+    return {
+      title: form1.title,
+      startTexts: Object.fromEntries(fields.map((field) => [field.name, field.text])),
+      of: Object.fromEntries(form1.controls.map((control) => [
+        control.name, control.kind === 'field' ? control.caption : control.text,
+      ])),
+    };
+  });
+}
 
 // Where the core puts each control, in CSS px at scale 1 from its
 // container's origin, and the client area's size: what the page must draw.
@@ -110,7 +121,8 @@ function assertNear(actual, expected, tolerance, what) {
 
 test('the page title and the window title bar', async (t) => {
   const { page } = await shared.openForm(t);
-  assert.equal(await page.evaluate(() => document.title), 'seringue.example');
+  const { title } = await coreCaptions(page);
+  assert.equal(await page.evaluate(() => document.title), title);
   const bar = await page.evaluate(() => {
     const titleBar = document.querySelector('#Form1 .title-bar');
     if (!titleBar) return null;
@@ -123,7 +135,7 @@ test('the page title and the window title bar', async (t) => {
     };
   });
   assert.ok(bar, 'no #Form1 .title-bar');
-  assert.equal(bar.text, 'seringue.example');
+  assert.equal(bar.text, title);
   assert.ok(bar.icon && bar.icon.width > 0 && bar.icon.loaded, 'the title bar shows an icon');
   assert.ok(bar.aboveClient, 'the title bar stands above the client area');
 });
@@ -149,6 +161,7 @@ test('every control at its place at scale 1', async (t) => {
 
 test('every control of its kind, with its caption', async (t) => {
   const { page } = await shared.openForm(t);
+  const captions = await coreCaptions(page);
   for (const control of kControls) {
     await t.test(control.name, async () => {
       const facts = await page.evaluate((id) => {
@@ -170,7 +183,7 @@ test('every control of its kind, with its caption', async (t) => {
       assert.ok(facts.inClient, 'inside #Form1 .client');
       switch (control.kind) {
         case 'label':
-          assert.equal(facts.text, control.text);
+          assert.equal(facts.text, captions.of[control.name]);
           if (control.container) {
             assert.ok(
               await page.evaluate(
@@ -184,7 +197,8 @@ test('every control of its kind, with its caption', async (t) => {
         case 'field':
           assert.equal(facts.tag, 'INPUT');
           assert.equal(facts.type, 'text');
-          assert.equal(facts.value, '0');
+          assert.equal(facts.value, captions.startTexts[control.name]);
+          assert.equal(captions.of[control.label], captions.of[control.name], `#${control.label} shows the caption`);
           assert.ok(
             facts.labelIds.includes(control.label) || facts.labelledBy.includes(control.label),
             `labelled by #${control.label} (labels: ${facts.labelIds}, aria-labelledby: ${facts.labelledBy})`,
@@ -193,7 +207,7 @@ test('every control of its kind, with its caption', async (t) => {
         case 'button':
           assert.equal(facts.tag, 'BUTTON');
           assert.equal(facts.type, 'button');
-          assert.equal(facts.text, control.text);
+          assert.equal(facts.text, captions.of[control.name]);
           break;
         case 'group':
           break;
@@ -219,6 +233,7 @@ const kNoRoles = h.engine !== 'chromium' && "Playwright's getByRole computes rol
 
 test('every control found by its role and its caption', { skip: kNoRoles }, async (t) => {
   const { page } = await shared.openForm(t);
+  const captions = await coreCaptions(page);
   for (const control of kControls.filter((c) => c.kind === 'picture' || c.kind in kRoles)) {
     await t.test(control.name, async () => {
       if (control.kind === 'picture') {
@@ -226,7 +241,8 @@ test('every control found by its role and its caption', { skip: kNoRoles }, asyn
         assert.ok(!images.includes(control.name), 'not an image a screen reader announces');
       } else {
         assert.equal(
-          await page.getByRole(kRoles[control.kind], { name: control.text, exact: true }).evaluate((e) => e.id),
+          await page.getByRole(kRoles[control.kind], { name: captions.of[control.name], exact: true })
+            .evaluate((e) => e.id),
           control.name,
         );
       }

@@ -503,36 +503,16 @@ class TestForm1 : public QObject {
     Form1 form;
     show(form);
     QCOMPARE(form.objectName(), QStringLiteral("Form1"));
-    QCOMPARE(form.windowTitle(), QStringLiteral("seringue.example"));
+    QCOMPARE(form.windowTitle(), qt_text(kForm1.title));
     QCOMPARE(form.size(), QSize(312, 213));
     for (const char* name : {"txtDosage", "txtVolume", "txtPoso", "txtVS"}) {
-      QCOMPARE(field(form, name)->text(), QStringLiteral("0"));
+      QCOMPARE(field(form, name)->text(), qt_text(seringue::shell::kStartText));
     }
     QCOMPARE(QApplication::focusWidget(), form.control("Command1"));
     QVERIFY(form.control("Label1")->font().bold());
     QVERIFY(!form.control("Label2")->font().bold());
     QVERIFY(!form.windowIcon().isNull());
     QCOMPARE(form.control("Label3")->parentWidget(), form.control("Frame1"));
-  }
-
-  void accessibleNames_data() {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("caption");
-    QTest::newRow("dosage") << "txtDosage"
-                            << "Dosage de l'ampoule";
-    QTest::newRow("volume") << "txtVolume"
-                            << "Volume de l'ampoule";
-    QTest::newRow("poso") << "txtPoso"
-                          << "Posologie horaire";
-    QTest::newRow("syringe") << "txtVS"
-                             << "Volume seringue (cc)";
-  }
-
-  void accessibleNames() {
-    QFETCH(QString, name);
-    QFETCH(QString, caption);
-    Form1 form;
-    QCOMPARE(form.control(name.toStdString())->accessibleName(), caption);
   }
 
   // Each control where the model puts it at 96 dpi, in its container.
@@ -1114,29 +1094,27 @@ class TestForm1 : public QObject {
     QCOMPARE(dosage->text(), after);
   }
 
-  // Each field speaks its caption as its name and its unit as its
+  // Each field speaks its caption as its name, as the widget's accessible
+  // name and through the accessibility interface alike, and its unit as its
   // description.
   void fieldsSpeakCaptionAndUnit_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<Field>("field");
-    QTest::addColumn<QString>("caption");
-    QTest::addRow("dosage")
-        << "txtDosage" << Field::Dose << "Dosage de l'ampoule";
-    QTest::addRow("volume")
-        << "txtVolume" << Field::AmpouleVolume << "Volume de l'ampoule";
-    QTest::addRow("poso") << "txtPoso" << Field::HourlyDose
-                          << "Posologie horaire";
-    QTest::addRow("syringe")
-        << "txtVS" << Field::SyringeVolume << "Volume seringue (cc)";
+    QTest::addRow("dosage") << "txtDosage" << Field::Dose;
+    QTest::addRow("volume") << "txtVolume" << Field::AmpouleVolume;
+    QTest::addRow("poso") << "txtPoso" << Field::HourlyDose;
+    QTest::addRow("syringe") << "txtVS" << Field::SyringeVolume;
   }
 
   void fieldsSpeakCaptionAndUnit() {
     QFETCH(QString, name);
     QFETCH(Field, field);
-    QFETCH(QString, caption);
+    const QString caption = qt_text(seringue::calc::field_caption(field));
     Form1 form;
+    QWidget* widget = form.control(name.toStdString());
+    QCOMPARE(widget->accessibleName(), caption);
     QAccessibleInterface* accessible =
-        QAccessible::queryAccessibleInterface(form.control(name.toStdString()));
+        QAccessible::queryAccessibleInterface(widget);
     QCOMPARE(accessible->text(QAccessible::Name), caption);
     QCOMPARE(accessible->text(QAccessible::Description),
              qt_text(seringue::shell::accessible_description(field)));
