@@ -17,24 +17,24 @@ cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh test
 export SERINGUE_DEPS_INSTALLED=1
-jobs=$(nproc)
+# A preset's configure, build and test steps (CMakePresets.json's workflow of
+# that name), building and testing on every core unless its test preset says
+# otherwise; set for these steps only, as the Windows tests run one at a time.
+workflow() {
+  CMAKE_BUILD_PARALLEL_LEVEL=$(nproc) CTEST_PARALLEL_LEVEL=$(nproc) \
+    cmake --workflow --preset "$1"
+}
 
 echo "== Unit tests under ASan and UBSan"
-cmake --preset asan
-cmake --build --preset asan -j "$jobs"
-ctest --preset asan -j "$jobs"
+workflow asan
 
 echo "== Fuzzing"
-cmake --preset fuzz
-cmake --build --preset fuzz -j "$jobs"
-ctest --preset fuzz -j 2
+workflow fuzz
 grep -h -E "Testing: fuzz|^stat::number_of_executed_units" \
   build/fuzz/Testing/Temporary/LastTest.log || true
 
 echo "== The core as WebAssembly under node, and the web page"
-cmake --preset web
-cmake --build --preset web -j "$jobs"
-ctest --preset web -j "$jobs"
+workflow web
 
 echo "== Windows programs under Wine"
 scripts/test-windows.sh
@@ -48,6 +48,4 @@ scripts/test-windows.sh \
   ctest --test-dir build/package-tests -L windows --output-on-failure
 
 echo "== Program and tests"
-cmake --preset ci
-cmake --build --preset ci -j "$jobs"
-ctest --preset ci -j "$jobs"
+workflow ci
