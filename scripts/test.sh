@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test:
-#   1. the unit tests under AddressSanitizer and UndefinedBehaviorSanitizer;
+#   1. the program and its tests, the window's included, under
+#      AddressSanitizer and UndefinedBehaviorSanitizer;
 #   2. each fuzz target for about a minute from its seed corpus;
 #   3. the core compiled to WebAssembly (emscripten), its unit tests run
 #      under node, and the web page built;
@@ -25,7 +26,7 @@ workflow() {
     cmake --workflow --preset "$1"
 }
 
-echo "== Unit tests under ASan and UBSan"
+echo "== Program and tests under ASan and UBSan"
 workflow asan
 
 echo "== Fuzzing"
