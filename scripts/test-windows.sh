@@ -78,10 +78,19 @@ fi
 # the test fails in a hundredth of a second with no output: each test gets a
 # second start. A real failure fails both.
 retry=(--repeat until-pass:2)
+# A Wine process spends most of its start waiting, not computing: twice as
+# many at once as there are cores keep the cores busy. The tests on Wine's
+# desktop (labels window and screen, tests/shell/win32/CMakeLists.txt) run
+# one at a time after the rest, with no other Wine process starting beside.
+on_desktop='window|screen'
 for preset in "${presets[@]}"; do
   echo "The $preset build's tests:"
   in_nurse_locale ctest --test-dir "build/$preset" --output-on-failure \
-    "${retry[@]}" ||
+    "${retry[@]}" -LE "$on_desktop" -j "$(($(nproc) * 2))" ||
+    status=1
+  echo "The $preset build's tests on the desktop:"
+  in_nurse_locale ctest --test-dir "build/$preset" --output-on-failure \
+    "${retry[@]}" -L "$on_desktop" ||
     status=1
 done
 # Wine reads the screen's dpi from the user's LogPixels setting as each
