@@ -475,6 +475,21 @@ class TestForm1 : public QObject {
     qobject_cast<QPushButton*>(form.control("Command1"))->click();
   }
 
+  // The result box Calculer shows for the fields (D, V, P, S), measured as
+  // it opens, then closed with OK; nothing if no box opened.
+  static std::optional<ResultShown> resultShownFor(const QStringList& fields) {
+    Form1 form;
+    show(form);
+    ResultShown shown;
+    BoxWatcher box([&shown](QDialog* dialog) {
+      shown = measure(dialog);
+      press_ok(dialog);
+    });
+    calculate(form, fields);
+    if (!QTest::qWaitFor([&box] { return box.seen; })) return std::nullopt;
+    return shown;
+  }
+
   // Once a report is answered, every field keeps what was typed (D, V, P,
   // S) and the field the report names has the focus, its text selected.
   static void verifyLeftForCorrection(Form1& form, const QStringList& fields,
@@ -486,6 +501,21 @@ class TestForm1 : public QObject {
     QLineEdit* corrected = field_for(form, *report.field_to_correct);
     QCOMPARE(form.focusWidget(), corrected);
     QCOMPARE(corrected->selectedText(), corrected->text());
+  }
+
+  // The box Calculer opened is the one the model answers for the fields:
+  // the result box or the report, under the model's title, its text whole,
+  // with OK alone and the report's icon.
+  static void verifyShowsTheModelsBox(const BoxWatcher& box,
+                                      const Box& expected) {
+    QTRY_VERIFY(box.seen);
+    const bool report = expected.kind == Box::Kind::ErrorReport;
+    QCOMPARE(box.objectName, report ? QStringLiteral("errorReport")
+                                    : QStringLiteral("resultBox"));
+    QCOMPARE(box.title, qt_text(expected.title));
+    QCOMPARE(box.text, shown_text(expected));
+    QCOMPARE(box.buttons, QStringList{QStringLiteral("OK")});
+    QCOMPARE(box.icon, report);
   }
 
   static QStringList workedExample() { return {"500", "10", "20", "50"}; }
@@ -739,12 +769,7 @@ class TestForm1 : public QObject {
     form.control("Command1")->setFocus();
     BoxWatcher box;
     QTest::keyClick(form.control("Command1"), Qt::Key_Space);
-    QTRY_VERIFY(box.seen);
-    QCOMPARE(box.objectName, QStringLiteral("resultBox"));
-    QCOMPARE(box.title, qt_text(expected.title));
-    QCOMPARE(box.text, shown_text(expected));
-    QVERIFY(!box.icon);
-    QCOMPARE(box.buttons, QStringList{QStringLiteral("OK")});
+    verifyShowsTheModelsBox(box, expected);
     QVERIFY(box.interaction & Qt::TextSelectableByMouse);
     QVERIFY(box.interaction & Qt::TextSelectableByKeyboard);
     QCOMPARE(box.format, Qt::PlainText);
@@ -803,29 +828,22 @@ class TestForm1 : public QObject {
     QFont font = QApplication::font();
     if (points > 0) font.setPointSize(points);
     const ApplicationFont applicationFont(font);
-    Form1 form;
-    show(form);
-    ResultShown shown;
-    BoxWatcher box([&shown](QDialog* dialog) {
-      shown = measure(dialog);
-      press_ok(dialog);
-    });
-    calculate(form, fields);
-    QTRY_VERIFY(box.seen);
-    QCOMPARE(shown.lines, lines);
-    QCOMPARE(shown.font.pointSize(), font.pointSize());
-    QVERIFY(!shown.wraps);
-    const QFontMetrics metrics(shown.font);
+    const std::optional<ResultShown> shown = resultShownFor(fields);
+    QVERIFY(shown.has_value());
+    QCOMPARE(shown->lines, lines);
+    QCOMPARE(shown->font.pointSize(), font.pointSize());
+    QVERIFY(!shown->wraps);
+    const QFontMetrics metrics(shown->font);
     for (const QString& line : lines) {
-      QVERIFY2(metrics.horizontalAdvance(line) <= shown.textSize.width(),
+      QVERIFY2(metrics.horizontalAdvance(line) <= shown->textSize.width(),
                qPrintable(line));
     }
-    QCOMPARE(qRound(double(shown.textSize.height()) / metrics.lineSpacing()),
+    QCOMPARE(qRound(double(shown->textSize.height()) / metrics.lineSpacing()),
              5);
-    QVERIFY(shown.viewportSize.height() >= shown.textSize.height());
-    QVERIFY(shown.scrollBar ||
-            shown.viewportSize.width() >= shown.textSize.width());
-    QVERIFY(shown.boxWidth <= shown.screenWidth);
+    QVERIFY(shown->viewportSize.height() >= shown->textSize.height());
+    QVERIFY(shown->scrollBar ||
+            shown->viewportSize.width() >= shown->textSize.width());
+    QVERIFY(shown->boxWidth <= shown->screenWidth);
   }
 
   // The box is as wide as its longest line; only a line wider than the
@@ -849,21 +867,14 @@ class TestForm1 : public QObject {
           screenFraction);
     }
     const ApplicationFont applicationFont(font);
-    Form1 form;
-    show(form);
-    ResultShown shown;
-    BoxWatcher box([&shown](QDialog* dialog) {
-      shown = measure(dialog);
-      press_ok(dialog);
-    });
-    calculate(form, longResult());
-    QTRY_VERIFY(box.seen);
-    QCOMPARE(shown.scrollBar, scrollBar);
-    QVERIFY(!shown.wraps);
-    QVERIFY(shown.boxWidth <= shown.screenWidth);
-    QVERIFY(shown.viewportSize.height() >= shown.textSize.height());
+    const std::optional<ResultShown> shown = resultShownFor(longResult());
+    QVERIFY(shown.has_value());
+    QCOMPARE(shown->scrollBar, scrollBar);
+    QVERIFY(!shown->wraps);
+    QVERIFY(shown->boxWidth <= shown->screenWidth);
+    QVERIFY(shown->viewportSize.height() >= shown->textSize.height());
     if (!scrollBar)
-      QCOMPARE(shown.viewportSize.width(), shown.textSize.width());
+      QCOMPARE(shown->viewportSize.width(), shown->textSize.width());
   }
 
   // Ctrl+C copies the whole result when nothing is selected, the selection
@@ -966,12 +977,7 @@ class TestForm1 : public QObject {
     form.control(focus.toStdString())->setFocus();
     BoxWatcher box;
     qobject_cast<QPushButton*>(form.control("Command1"))->click();
-    QTRY_VERIFY(box.seen);
-    QCOMPARE(box.objectName, QStringLiteral("errorReport"));
-    QCOMPARE(box.title, qt_text(expected.title));
-    QCOMPARE(box.text, shown_text(expected));
-    QCOMPARE(box.buttons, QStringList{QStringLiteral("OK")});
-    QVERIFY(box.icon);
+    verifyShowsTheModelsBox(box, expected);
     QCOMPARE(box.format, Qt::PlainText);
 
     QVERIFY(form.isVisible());
@@ -1004,12 +1010,7 @@ class TestForm1 : public QObject {
     form.control("Command1")->setFocus();
     BoxWatcher box;
     QTest::keyClick(form.control("Command1"), Qt::Key_Space);
-    QTRY_VERIFY(box.seen);
-    QCOMPARE(box.objectName, QStringLiteral("errorReport"));
-    QCOMPARE(box.title, qt_text(expected.title));
-    QCOMPARE(box.text, shown_text(expected));
-    QCOMPARE(box.buttons, QStringList{QStringLiteral("OK")});
-    QVERIFY(box.icon);
+    verifyShowsTheModelsBox(box, expected);
     QCOMPARE(box.modality, Qt::ApplicationModal);
     verifyLeftForCorrection(form, fields, expected);
   }
@@ -1241,11 +1242,7 @@ class TestForm1 : public QObject {
     typeFields(form, fields[0], fields[1], fields[2], fields[3]);
     BoxWatcher box;
     qobject_cast<QPushButton*>(form.control("Command1"))->click();
-    QTRY_VERIFY(box.seen);
-    QCOMPARE(box.objectName, commaDecimal ? QStringLiteral("resultBox")
-                                          : QStringLiteral("errorReport"));
-    QCOMPARE(box.title, qt_text(expected.title));
-    QCOMPARE(box.text, shown_text(expected));
+    verifyShowsTheModelsBox(box, expected);
   }
 
   void separatorsOfLocale_data() {
