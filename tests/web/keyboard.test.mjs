@@ -36,66 +36,41 @@ test('the form opens with the focus on Calculer', async (t) => {
   assert.deepEqual(await focusState(page), { id: 'Command1', inForm: true, hasFocus: true });
 });
 
-test('Tab goes round the form in its tab order, twice over', async (t) => {
-  const { page } = await shared.openForm(t);
-  assert.deepEqual(await pressAndRecord(page, 'Tab', 13), [
-    'txtDosage',
-    'txtPoso',
-    'txtVolume',
-    'Command2',
-    'txtVS',
-    'Command1',
-    'txtDosage',
-    'txtPoso',
-    'txtVolume',
-    'Command2',
-    'txtVS',
-    'Command1',
-    'txtDosage',
-  ]);
-});
+// The core's tab cycle, the stop the form opens on first: the order every
+// press of Tab follows, and Shift+Tab the other way.
+const coreTabCycle = (page) => h.askCore(page, (core) => core.form1().tabCycle);
 
-test('Shift+Tab goes round the other way, twice over', async (t) => {
-  const { page } = await shared.openForm(t);
-  assert.deepEqual(await pressAndRecord(page, 'Shift+Tab', 13), [
-    'txtVS',
-    'Command2',
-    'txtVolume',
-    'txtPoso',
-    'txtDosage',
-    'Command1',
-    'txtVS',
-    'Command2',
-    'txtVolume',
-    'txtPoso',
-    'txtDosage',
-    'Command1',
-    'txtVS',
-  ]);
-});
+// The stop `places` away from `from` in the cycle, either way round.
+function stopAfter(cycle, from, places) {
+  const at = cycle.indexOf(from) + places;
+  return cycle[((at % cycle.length) + cycle.length) % cycle.length];
+}
 
-// From each stop, one key press: its neighbours, the two ends of the cycle
-// joined.
-const kNeighbours = [
-  { from: 'Command1', tab: 'txtDosage', shiftTab: 'txtVS' },
-  { from: 'txtDosage', tab: 'txtPoso', shiftTab: 'Command1' },
-  { from: 'txtPoso', tab: 'txtVolume', shiftTab: 'txtDosage' },
-  { from: 'txtVolume', tab: 'Command2', shiftTab: 'txtPoso' },
-  { from: 'Command2', tab: 'txtVS', shiftTab: 'txtVolume' },
-  { from: 'txtVS', tab: 'Command1', shiftTab: 'Command2' },
-];
+for (const { key, step } of [
+  { key: 'Tab', step: 1 },
+  { key: 'Shift+Tab', step: -1 },
+]) {
+  test(`${key} goes round the core's tab cycle, twice over`, async (t) => {
+    const { page } = await shared.openForm(t);
+    const cycle = await coreTabCycle(page);
+    const presses = 2 * cycle.length + 1;
+    const expected = Array.from({ length: presses }, (_, i) => stopAfter(cycle, cycle[0], (i + 1) * step));
+    assert.deepEqual(await pressAndRecord(page, key, presses), expected);
+  });
+}
 
-test('Tab and Shift+Tab from each stop reach its neighbours', async (t) => {
-  for (const row of kNeighbours) {
-    for (const [key, expected] of [
-      ['Tab', row.tab],
-      ['Shift+Tab', row.shiftTab],
+test('Tab and Shift+Tab from each stop reach its neighbours in the cycle', async (t) => {
+  const cycle = await coreTabCycle((await shared.openForm(t)).page);
+  for (const from of cycle) {
+    for (const [key, step] of [
+      ['Tab', 1],
+      ['Shift+Tab', -1],
     ]) {
-      await t.test(`${key} from ${row.from}`, async (t) => {
+      await t.test(`${key} from ${from}`, async (t) => {
         const { page } = await shared.openForm(t);
-        await page.locator(`#${row.from}`).focus();
+        await page.locator(`#${from}`).focus();
         await page.keyboard.press(key);
-        assert.deepEqual(await focusState(page), { id: expected, inForm: true, hasFocus: true });
+        assert.deepEqual(await focusState(page), { id: stopAfter(cycle, from, step), inForm: true, hasFocus: true });
       });
     }
   }
@@ -132,19 +107,19 @@ async function formState(page) {
 }
 
 test('Enter and Esc do nothing on the form, whatever has the focus', async (t) => {
-  for (const row of kNeighbours) {
+  for (const from of await coreTabCycle((await shared.openForm(t)).page)) {
     for (const key of ['Enter', 'Escape']) {
-      await t.test(`${key} on ${row.from}`, async (t) => {
+      await t.test(`${key} on ${from}`, async (t) => {
         const { page } = await shared.openForm(t);
         await h.typeFields(page, kWorkedExample);
-        await page.locator(`#${row.from}`).focus();
+        await page.locator(`#${from}`).focus();
         await page.keyboard.press(key);
         await h.settle(page);
         assert.deepEqual(await formState(page), {
           openBoxes: [],
           inert: false,
           stoppedNoticeShown: false,
-          focused: row.from,
+          focused: from,
         });
         assert.deepEqual(await h.fieldTexts(page), kWorkedExample);
       });

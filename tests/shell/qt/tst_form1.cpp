@@ -48,6 +48,7 @@ using seringue::shell::Form1;
 using seringue::shell::kFieldLengthLimit;
 using seringue::shell::kForm1;
 using seringue::shell::kForm1Controls;
+using seringue::shell::kTabCycle;
 using seringue::shell::Origin;
 using seringue::shell::pixel_rect;
 using seringue::shell::PixelRect;
@@ -736,11 +737,14 @@ class TestForm1 : public QObject {
     QVERIFY(option.state & QStyle::State_KeyboardFocusChange);
   }
 
+  // Tab and Shift+Tab go once round the model's tab cycle, back to where
+  // the focus started.
   void tabCycle_data() {
     QTest::addColumn<bool>("backwards");
     QTest::addColumn<QStringList>("order");
-    const QStringList forwards{"Command1", "txtDosage", "txtPoso", "txtVolume",
-                               "Command2", "txtVS",     "Command1"};
+    QStringList forwards;
+    for (const auto* stop : kTabCycle) forwards << qt_text(stop->name);
+    forwards << forwards.front();
     QStringList backwards(forwards.rbegin(), forwards.rend());
     QTest::newRow("tab") << false << forwards;
     QTest::newRow("shift-tab") << true << backwards;
