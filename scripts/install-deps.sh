@@ -27,6 +27,7 @@ release_packages=(
   "${deb_packages[@]}"
   googletest libgmock-dev
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 icoutils msitools wixl faketime zip
+  osslsigncode
   emscripten nodejs node-terser node-clean-css
 )
 test_packages=(

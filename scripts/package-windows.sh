@@ -13,6 +13,12 @@
 # SOURCE_DATE_EPOCH (default: the last commit's time) and files go in in a
 # fixed order. Needs the Debian packages zip, msitools, wixl, faketime,
 # binutils-mingw-w64-x86-64 and python3.
+#
+# Given a code-signing certificate (SERINGUE_SIGN_PKCS12 and
+# SERINGUE_SIGN_PASSWORD_FILE, see scripts/sign-windows.sh, which needs
+# osslsigncode), it signs both programs, then packages the signed ones, then
+# signs the MSI; a signature holds its time, so only the unsigned files are
+# the same bytes each time. Without one, it says that the files are unsigned.
 set -euo pipefail
 
 if [[ $# -ne 3 ]]; then
@@ -52,6 +58,25 @@ check_machine "$win32_exe" pei-i386
 
 staging=$(mktemp -d)
 trap 'rm -rf "$staging"' EXIT
+
+# An option of one half of the certificate is a mistake that
+# scripts/sign-windows.sh reports, not a reason to sign nothing.
+if [[ -n ${SERINGUE_SIGN_PKCS12:-}${SERINGUE_SIGN_PASSWORD_FILE:-} ]]; then
+  sign() { "$source_dir/scripts/sign-windows.sh" "$@"; }
+  signing_note="release signed with $SERINGUE_SIGN_PKCS12"
+else
+  sign() { :; }
+  signing_note="release UNSIGNED: no code-signing certificate given"
+  signing_note+=" (SERINGUE_SIGN_PKCS12 and SERINGUE_SIGN_PASSWORD_FILE)"
+fi
+# The build's programs stay as built: copies are signed.
+programs=$staging/programs
+mkdir -p "$programs/win64" "$programs/win32"
+cp "$win64_exe" "$programs/win64/seringue.exe"
+cp "$win32_exe" "$programs/win32/seringue.exe"
+win64_exe=$programs/win64/seringue.exe
+win32_exe=$programs/win32/seringue.exe
+sign "$win64_exe" "$win32_exe"
 
 texts=$staging/texts
 mkdir "$texts"
@@ -117,6 +142,8 @@ property() {  # name: its value in the package's Property table
 subject=$(property ProductName | iconv -f UTF-8 -t CP1252)
 msibuild "$msi_file" -s "$subject" "$(property Manufacturer)" \
   "Intel;$(property ProductLanguage)" "{$package_code}"
+sign "$msi_file"
 
 ls -l "$out_dir/seringue-$version-win64.zip" \
   "$out_dir/seringue-$version-win32.zip" "$msi_file"
+echo "$signing_note"

@@ -11,6 +11,16 @@
 #   windows_test.sh msi-upgrade MSI VERSION             replaced by a later
 #                                                       version, not the
 #                                                       other way
+#   windows_test.sh signed-release DIR SOURCE_DIR WIN64_BUILD WIN32_BUILD
+#                       the release's Windows files made into DIR/release,
+#                       signed with a code-signing certificate made for the
+#                       test in DIR/certificates
+#   windows_test.sh signatures DIR VERSION
+#                       the signatures of DIR/release's programs and MSI
+#   windows_test.sh signing-refusals DIR SOURCE_DIR WIN64_BUILD
+#                       a signature asked for and not made fails
+#   windows_test.sh unsigned SOURCE_DIR WIN64_BUILD WIN32_BUILD
+#                       without a certificate, the files say so
 #
 # The Wine commands run in the set-up scripts/test-windows.sh makes (its own
 # WINEPREFIX and DISPLAY, Wine's services already running). Prints what is
@@ -476,8 +486,179 @@ registry_value() {  # .reg text, name: the string value
   sed -n "s/^\"$2\"=\"\\(.*\\)\"$/\\1/p" "$1"
 }
 
+# --- Signatures -------------------------------------------------------------
+
+# A certificate authority of the test's own, which nothing else trusts.
+make_authority() {  # folder, name: folder/ca.pem and folder/ca.key
+  mkdir -p "$1"
+  openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=$2" \
+    -addext "basicConstraints=critical,CA:TRUE" \
+    -addext "keyUsage=critical,keyCertSign,cRLSign" \
+    -keyout "$1/ca.key" -out "$1/ca.pem" 2>"$1/openssl.log" ||
+    fail "openssl could not make the authority $2: $(cat "$1/openssl.log")"
+}
+
+# A code-signing certificate from that authority, in a PKCS#12 file under a
+# password kept in a file, as IT hands them out.
+make_code_signing_certificate() {  # authority folder, name
+  local folder=$1
+  printf '%s\n' "basicConstraints=critical,CA:FALSE" \
+    "keyUsage=critical,digitalSignature" "extendedKeyUsage=codeSigning" \
+    >"$folder/code-signing.cnf"
+  printf '%s\n' "$signing_password" >"$folder/password"
+  { openssl req -newkey rsa:2048 -nodes -subj "/CN=$2" \
+    -keyout "$folder/signer.key" -out "$folder/signer.csr" &&
+    openssl x509 -req -days 2 -in "$folder/signer.csr" \
+      -CA "$folder/ca.pem" -CAkey "$folder/ca.key" -CAcreateserial \
+      -extfile "$folder/code-signing.cnf" -out "$folder/signer.pem" &&
+    openssl pkcs12 -export -inkey "$folder/signer.key" \
+      -in "$folder/signer.pem" -certfile "$folder/ca.pem" \
+      -passout "file:$folder/password" -out "$folder/signer.p12"; } \
+    2>"$folder/openssl.log" ||
+    fail "openssl could not make the certificate $2: $(cat "$folder/openssl.log")"
+}
+
+readonly signer_name="seringue test signer"
+readonly signing_password="not a real password"
+
+sign_with() {  # authority folder, command...: run with its certificate given
+  local folder=$1
+  shift
+  SERINGUE_SIGN_PKCS12=$folder/signer.p12 \
+    SERINGUE_SIGN_PASSWORD_FILE=$folder/password "$@"
+}
+
+signed_release() {  # dir, source dir, win64 build, win32 build
+  local dir=$1 source_dir=$2 output built
+  built=$(sha256sum "$3/bin/seringue.exe" "$4/bin/seringue.exe")
+  rm -rf "$dir"
+  make_authority "$dir/certificates" "seringue test authority"
+  make_code_signing_certificate "$dir/certificates" "$signer_name"
+  output=$(sign_with "$dir/certificates" \
+    "$source_dir/scripts/package-windows.sh" "$dir/release" "$3" "$4" 2>&1) ||
+    fail "package-windows.sh failed: $output"
+  [[ $output != *UNSIGNED* ]] || fail "the signed release says: $output"
+  [[ $output != *"$signing_password"* ]] ||
+    fail "package-windows.sh printed the password: $output"
+  pass "package-windows.sh signed, and printed no password"
+  # The reproducibility check compares the built programs: they stay unsigned.
+  sha256sum --check --quiet <<<"$built" ||
+    fail "signing the release changed the built programs"
+  pass "the built programs are as built"
+}
+
+# Every signed file a hospital gets: each zip's program, the program inside
+# the MSI and the MSI.
+signed_files() {  # dir, version: extracts them, lists them
+  local release=$1/release version=$2 arch
+  for arch in win64 win32; do
+    unzip -q "$release/seringue-$version-$arch.zip" -d "$scratch/$arch"
+    echo "$scratch/$arch/seringue-$version-$arch/seringue.exe"
+  done
+  msiextract -C "$scratch/msi" "$release/seringue-$version.msi" >/dev/null ||
+    fail "msiextract could not unpack the MSI"
+  find "$scratch/msi" -name seringue.exe
+  echo "$release/seringue-$version.msi"
+}
+
+signatures() {  # dir, version
+  local dir=$1 file files name verified
+  make_authority "$scratch/other" "another authority"
+  mapfile -t files < <(signed_files "$dir" "$2")
+  expect_equal "the number of signed files" "${#files[@]}" 4
+  for file in "${files[@]}"; do
+    name=${file#"$scratch"/}
+    name=${name#"$dir"/}
+    verified=$(osslsigncode verify -CAfile "$dir/certificates/ca.pem" \
+      -in "$file" 2>&1) ||
+      fail "$name's signature does not verify: $verified"
+    grep -qxF "Signature verification: ok" <<<"$verified" ||
+      fail "osslsigncode verified no signature of $name: $verified"
+    grep -qF "Subject: /CN=$signer_name" <<<"$verified" ||
+      fail "$name is not signed by \"$signer_name\": $verified"
+    pass "$name is signed by \"$signer_name\", from the test's authority"
+    if osslsigncode verify -CAfile "$scratch/other/ca.pem" -in "$file" \
+      >/dev/null 2>&1; then
+      fail "$name's signature verifies from another authority"
+    fi
+    pass "$name's signature does not verify from another authority"
+    expect_tampering_seen "$file" "$name" "$dir/certificates/ca.pem"
+  done
+}
+
+# One byte of the signed content changed: the program's DOS message, or the
+# product's name in the MSI's strings (code page 1252, as the MSI stores it).
+expect_tampering_seen() {  # file, name, authority
+  local text offset tampered=$scratch/tampered verified
+  case $1 in
+    *.exe) text="This program cannot be run in DOS mode" ;;
+    *.msi) text=$(iconv -f UTF-8 -t CP1252 <<<"$product_name") ;;
+  esac
+  offset=$(LC_ALL=C grep -boaF -m 1 "$text" "$1" | cut -d: -f1 | head -n 1)
+  [[ -n $offset ]] || fail "$2 does not hold \"$text\""
+  cp "$1" "$tampered"
+  printf 'X' | dd of="$tampered" bs=1 seek="$offset" conv=notrunc status=none
+  cmp -s "$1" "$tampered" && fail "$2: the byte at $offset was already X"
+  if verified=$(osslsigncode verify -CAfile "$3" -in "$tampered" 2>&1); then
+    fail "$2 with byte $offset changed still verifies"
+  fi
+  grep -q "MISMATCH" <<<"$verified" ||
+    fail "$2 with byte $offset changed fails, but not on its digest: $verified"
+  pass "$2 with byte $offset changed fails on its digest"
+  rm "$tampered"
+}
+
+# A signature asked for and not made fails the signing, and leaves the file
+# as it was. Each row: what is wrong, the certificate's PKCS#12 file, the
+# password file, the time-stamping server.
+signing_refusals() {  # dir, source dir, win64 build
+  local certificates=$1/certificates source_dir=$2 row what pkcs12 password
+  local timestamp output
+  printf 'wrong\n' >"$scratch/wrong-password"
+  cp "$3/bin/seringue.exe" "$scratch/program.exe"
+  cp "$3/bin/seringue.exe" "$scratch/before.exe"
+  local rows=(
+    "no password file|$certificates/signer.p12||"
+    "no PKCS#12 file||$certificates/password|"
+    "the wrong password|$certificates/signer.p12|$scratch/wrong-password|"
+    "a time-stamping server that does not answer|$certificates/signer.p12|$certificates/password|http://127.0.0.1:9/"
+  )
+  for row in "${rows[@]}"; do
+    IFS='|' read -r what pkcs12 password timestamp <<<"$row"
+    if output=$(SERINGUE_SIGN_PKCS12=$pkcs12 \
+      SERINGUE_SIGN_PASSWORD_FILE=$password \
+      SERINGUE_SIGN_TIMESTAMP_URL=$timestamp \
+      "$source_dir/scripts/sign-windows.sh" "$scratch/program.exe" 2>&1); then
+      fail "signing with $what succeeded: $output"
+    fi
+    cmp -s "$scratch/program.exe" "$scratch/before.exe" ||
+      fail "signing with $what changed the program"
+    [[ -z $(find "$scratch" -name '*.signed*') ]] ||
+      fail "signing with $what left files behind"
+    pass "signing with $what fails and leaves the program as it was"
+  done
+}
+
+unsigned() {  # source dir, win64 build, win32 build
+  local output program
+  output=$(env -u SERINGUE_SIGN_PKCS12 -u SERINGUE_SIGN_PASSWORD_FILE \
+    "$1/scripts/package-windows.sh" "$scratch/release" "$2" "$3" 2>&1) ||
+    fail "package-windows.sh failed: $output"
+  grep -q "^release UNSIGNED: " <<<"$output" ||
+    fail "the unsigned release does not say so: $output"
+  pass "the unsigned release says \"$(grep "^release UNSIGNED: " <<<"$output")\""
+  unzip -q "$scratch"/release/*-win64.zip -d "$scratch/win64"
+  for program in "$scratch"/win64/*/seringue.exe "$scratch"/release/*.msi; do
+    if osslsigncode extract-signature -in "$program" \
+      -out "$scratch/signature" >/dev/null 2>&1; then
+      fail "$(basename "$program") of the unsigned release carries a signature"
+    fi
+    pass "$(basename "$program") of the unsigned release carries no signature"
+  done
+}
+
 usage() {
-  sed -n '2,13s/^# \{0,1\}//p' "$0" >&2
+  sed -n '2,23s/^# \{0,1\}//p' "$0" >&2
   exit 2
 }
 
@@ -487,5 +668,9 @@ case ${1:-}:$# in
   msi-contents:2) msi_contents "$2" ;;
   msi-install:5) msi_install "$2" "$3" "$4" "$5" ;;
   msi-upgrade:3) msi_upgrade "$2" "$3" ;;
+  signed-release:5) signed_release "$2" "$3" "$4" "$5" ;;
+  signatures:3) signatures "$2" "$3" ;;
+  signing-refusals:4) signing_refusals "$2" "$3" "$4" ;;
+  unsigned:4) unsigned "$2" "$3" "$4" ;;
   *) usage ;;
 esac
