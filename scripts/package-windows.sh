@@ -59,11 +59,11 @@ check_machine "$win32_exe" pei-i386
 staging=$(mktemp -d)
 trap 'rm -rf "$staging"' EXIT
 
-# An option of one half of the certificate is a mistake that
-# scripts/sign-windows.sh reports, not a reason to sign nothing.
-if [[ -n ${SERINGUE_SIGN_PKCS12:-}${SERINGUE_SIGN_PASSWORD_FILE:-} ]]; then
+# Half a certificate given, or a time-stamping server alone, is a mistake
+# that scripts/sign-windows.sh reports, not a reason to sign nothing.
+if [[ -n ${SERINGUE_SIGN_PKCS12:-}${SERINGUE_SIGN_PASSWORD_FILE:-}${SERINGUE_SIGN_TIMESTAMP_URL:-} ]]; then
   sign() { "$source_dir/scripts/sign-windows.sh" "$@"; }
-  signing_note="release signed with $SERINGUE_SIGN_PKCS12"
+  signing_note="release signed with ${SERINGUE_SIGN_PKCS12:-}"
 else
   sign() { :; }
   signing_note="release UNSIGNED: no code-signing certificate given"

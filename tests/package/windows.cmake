@@ -46,7 +46,8 @@ add_test(NAME windows.signed.signatures
   COMMAND ${windows_test} signatures ${windows_signed_dir} ${SERINGUE_VERSION})
 add_test(NAME windows.signed.refusals
   COMMAND ${windows_test} signing-refusals ${windows_signed_dir}
-          ${SERINGUE_SOURCE_DIR} ${SERINGUE_WIN64_BUILD_DIR})
+          ${SERINGUE_SOURCE_DIR} ${SERINGUE_WIN64_BUILD_DIR}
+          ${SERINGUE_WIN32_BUILD_DIR})
 add_test(NAME windows.unsigned_release_says_so
   COMMAND ${windows_test} unsigned ${SERINGUE_SOURCE_DIR}
           ${SERINGUE_WIN64_BUILD_DIR} ${SERINGUE_WIN32_BUILD_DIR})

@@ -17,7 +17,7 @@
 #                       test in DIR/certificates
 #   windows_test.sh signatures DIR VERSION
 #                       the signatures of DIR/release's programs and MSI
-#   windows_test.sh signing-refusals DIR SOURCE_DIR WIN64_BUILD
+#   windows_test.sh signing-refusals DIR SOURCE_DIR WIN64_BUILD WIN32_BUILD
 #                       a signature asked for and not made fails
 #   windows_test.sh unsigned SOURCE_DIR WIN64_BUILD WIN32_BUILD
 #                       without a certificate, the files say so
@@ -611,7 +611,7 @@ expect_tampering_seen() {  # file, name, authority
 # A signature asked for and not made fails the signing, and leaves the file
 # as it was. Each row: what is wrong, the certificate's PKCS#12 file, the
 # password file, the time-stamping server.
-signing_refusals() {  # dir, source dir, win64 build
+signing_refusals() {  # dir, source dir, win64 build, win32 build
   local certificates=$1/certificates source_dir=$2 row what pkcs12 password
   local timestamp output
   printf 'wrong\n' >"$scratch/wrong-password"
@@ -637,11 +637,29 @@ signing_refusals() {  # dir, source dir, win64 build
       fail "signing with $what left files behind"
     pass "signing with $what fails and leaves the program as it was"
   done
+  # Half of what signing needs is no reason to make an unsigned release.
+  rows=(
+    "only the PKCS#12 file|$certificates/signer.p12|"
+    "only a time-stamping server||http://127.0.0.1:9/"
+  )
+  for row in "${rows[@]}"; do
+    IFS='|' read -r what pkcs12 timestamp <<<"$row"
+    if output=$(env -u SERINGUE_SIGN_PASSWORD_FILE \
+      SERINGUE_SIGN_PKCS12="$pkcs12" SERINGUE_SIGN_TIMESTAMP_URL="$timestamp" \
+      "$source_dir/scripts/package-windows.sh" "$scratch/release" "$3" "$4" \
+      2>&1); then
+      fail "package-windows.sh with $what succeeded: $output"
+    fi
+    [[ ! -e $scratch/release ]] ||
+      fail "package-windows.sh with $what made files: $(ls "$scratch/release")"
+    pass "package-windows.sh with $what fails and makes no files"
+  done
 }
 
 unsigned() {  # source dir, win64 build, win32 build
   local output program
   output=$(env -u SERINGUE_SIGN_PKCS12 -u SERINGUE_SIGN_PASSWORD_FILE \
+    -u SERINGUE_SIGN_TIMESTAMP_URL \
     "$1/scripts/package-windows.sh" "$scratch/release" "$2" "$3" 2>&1) ||
     fail "package-windows.sh failed: $output"
   grep -q "^release UNSIGNED: " <<<"$output" ||
@@ -670,7 +688,7 @@ case ${1:-}:$# in
   msi-upgrade:3) msi_upgrade "$2" "$3" ;;
   signed-release:5) signed_release "$2" "$3" "$4" "$5" ;;
   signatures:3) signatures "$2" "$3" ;;
-  signing-refusals:4) signing_refusals "$2" "$3" "$4" ;;
+  signing-refusals:5) signing_refusals "$2" "$3" "$4" "$5" ;;
   unsigned:4) unsigned "$2" "$3" "$4" ;;
   *) usage ;;
 esac
