@@ -1,5 +1,6 @@
 # The Debian package of dist/, seringue_<version>_<arch>.deb: lintian finds
-# nothing to warn of; installed, it runs the worked example from /usr/bin,
+# nothing to warn of; built again from a copy of the sources elsewhere, it is
+# the same bytes; installed, it runs the worked example from /usr/bin,
 # lays out exactly its files and its manual pages; purged, it leaves nothing.
 # The tests change the machine, so they run one at a time, and the purge runs
 # even when an earlier step failed.
@@ -19,6 +20,12 @@ set(debian_steps "${CMAKE_CURRENT_SOURCE_DIR}/debian_package.sh")
 add_test(NAME debian_package_is_lintian_clean
   COMMAND ${LINTIAN} --pedantic --display-info --info --fail-on error,warning
           ${debian_package})
+
+add_test(NAME debian_package_builds_again_the_same
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/debian_rebuild.sh ${debian_package}
+          ${SERINGUE_SOURCE_DIR})
+set_tests_properties(debian_package_builds_again_the_same PROPERTIES
+  TIMEOUT 900)
 
 add_test(NAME debian_package_installs
   COMMAND ${debian_steps} install ${debian_package})
@@ -53,6 +60,7 @@ set_tests_properties(debian_package_runs_the_worked_example PROPERTIES
   TIMEOUT 120)
 set_tests_properties(
   debian_package_is_lintian_clean
+  debian_package_builds_again_the_same
   debian_package_installs
   debian_package_runs_the_worked_example
   debian_package_lays_out_its_files
