@@ -9,8 +9,11 @@ language, the version record, the icon group and the manifest) and, for the
 files read it: python3-pefile the headers, the imports and the version
 record, wrestool and icotool (icoutils) the resources, objdump the code.
 
-    pe_check.py seringue.exe --machine X86 --objdump i686-w64-mingw32-objdump
-    pe_check.py seringue.exe --machine AMD64
+    pe_check.py seringue.exe --machine X86 --objdump i686-w64-mingw32-objdump \
+        --version 1.01
+    pe_check.py seringue.exe --machine AMD64 --version 1.01
+
+VERSION is project()'s, major.minor, which the version record must carry.
 
 Prints one line per check and exits non-zero if any fails.
 """
@@ -69,8 +72,6 @@ AFTER_VISTA = {
 }
 
 EXPECTED_STRINGS = {
-    "FileVersion": "1.00",
-    "ProductVersion": "1.00",
     "CompanyName": "Équipe seringue",
     "ProductName": "Aide à la seringue électrique",
     "InternalName": "seringue",
@@ -153,18 +154,21 @@ def version_strings(image):
             for key, value in table.entries.items()}
 
 
-def version_checks(image):
+def version_checks(image, version):
     if not hasattr(image, "VS_FIXEDFILEINFO"):
         yield ("version record", False, "none")
         return
     fixed = image.VS_FIXEDFILEINFO[0]
     ms, ls = fixed.FileVersionMS, fixed.FileVersionLS
-    yield ("FILEVERSION 1,0,0,0",
+    major, minor = (int(number) for number in version.split("."))
+    yield (f"FILEVERSION {major},{minor},0,0",
            fixed.Signature == VERSION_SIGNATURE
-           and (ms, ls) == (0x00010000, 0),
+           and (ms, ls) == (major << 16 | minor, 0),
            f"{ms >> 16}.{ms & 0xFFFF}.{ls >> 16}.{ls & 0xFFFF}")
     strings = version_strings(image)
-    for name, value in EXPECTED_STRINGS.items():
+    expected = dict(EXPECTED_STRINGS, FileVersion=version,
+                    ProductVersion=version)
+    for name, value in expected.items():
         yield (f"{name} \"{value}\"", strings.get(name) == value,
                repr(strings.get(name)))
 
@@ -182,14 +186,14 @@ def icon_sizes(exe):
                                                      listing))
 
 
-def resource_checks(exe, image):
+def resource_checks(exe, image, version):
     resources = output(["wrestool", "--list", exe]).splitlines()
     others = [resource for resource in resources
               if f" --language={FRENCH_FRANCE} " not in resource]
     yield ("every resource French (France)", resources and not others,
            "; ".join(others) or f"{len(resources)} resources")
 
-    yield from version_checks(image)
+    yield from version_checks(image, version)
 
     sizes = icon_sizes(exe)
     yield ("icon 1 holds 16, 32, 48 and 256 px", sizes == [16, 32, 48, 256],
@@ -238,10 +242,10 @@ def sse2_checks(exe, objdump):
            f"{found} SSE2 double operations")
 
 
-def checks(exe, image, machine, objdump):
+def checks(exe, image, machine, objdump, version):
     yield from image_checks(image, machine)
     yield from import_checks(image)
-    yield from resource_checks(exe, image)
+    yield from resource_checks(exe, image, version)
     if machine == "X86":
         yield from sse2_checks(exe, objdump)
 
@@ -253,11 +257,13 @@ def main():
     parser.add_argument("--objdump",
                         help="the toolchain's objdump, which disassembles "
                              "the 32-bit program")
+    parser.add_argument("--version", required=True,
+                        help="the program's version, major.minor")
     arguments = parser.parse_args()
     image = pefile.PE(arguments.exe)
     passed = failed = 0
     for name, ok, detail in checks(arguments.exe, image, arguments.machine,
-                                   arguments.objdump):
+                                   arguments.objdump, arguments.version):
         print(f"{'ok  ' if ok else 'FAIL'} {name}: {detail}")
         passed, failed = passed + bool(ok), failed + (not ok)
     print(f"{arguments.exe}: {passed} passed, {failed} failed")

@@ -52,21 +52,28 @@ const T* query(const std::vector<BYTE>& record, const std::wstring& key) {
   return static_cast<const T*>(value);
 }
 
+// The version seringue.exe must carry, project()'s, handed over by CMake: its
+// text, and its major and minor numbers, four numbers in the fixed record
+// and in the manifest's assembly identity.
+constexpr const wchar_t* kVersionText = SERINGUE_EXPECTED_VERSION_TEXT;
+constexpr DWORD kVersionMajor = SERINGUE_EXPECTED_VERSION_MAJOR;
+constexpr DWORD kVersionMinor = SERINGUE_EXPECTED_VERSION_MINOR;
+
 class SeringueExe : public ::testing::Test {
  protected:
   const std::wstring path_ = seringue_exe();
 };
 
-TEST_F(SeringueExe, VersionRecordNamesTheProgramAndVersionOneHundredths) {
+TEST_F(SeringueExe, VersionRecordNamesTheProgramAndItsVersion) {
   const std::vector<BYTE> record = version_record(path_);
   ASSERT_FALSE(record.empty()) << "no version record in seringue.exe";
 
   const auto* fixed = query<VS_FIXEDFILEINFO>(record, L"\\");
   ASSERT_NE(fixed, nullptr);
   EXPECT_EQ(fixed->dwSignature, VS_FFI_SIGNATURE);
-  EXPECT_EQ(fixed->dwFileVersionMS, 0x00010000u);
+  EXPECT_EQ(fixed->dwFileVersionMS, (kVersionMajor << 16) | kVersionMinor);
   EXPECT_EQ(fixed->dwFileVersionLS, 0u);
-  EXPECT_EQ(fixed->dwProductVersionMS, 0x00010000u);
+  EXPECT_EQ(fixed->dwProductVersionMS, (kVersionMajor << 16) | kVersionMinor);
   EXPECT_EQ(fixed->dwFileType, static_cast<DWORD>(VFT_APP));
 
   struct Translation {
@@ -84,8 +91,8 @@ TEST_F(SeringueExe, VersionRecordNamesTheProgramAndVersionOneHundredths) {
     const wchar_t* value;
   };
   const Entry entries[] = {
-      {L"FileVersion", L"1.00"},
-      {L"ProductVersion", L"1.00"},
+      {L"FileVersion", kVersionText},
+      {L"ProductVersion", kVersionText},
       {L"CompanyName", L"\u00C9quipe seringue"},
       {L"ProductName", L"Aide \u00E0 la seringue \u00E9lectrique"},
       {L"InternalName", L"seringue"},
@@ -205,6 +212,10 @@ TEST_F(SeringueExe, ManifestAsksForCommonControlsSixAndPerMonitorDpi) {
   EXPECT_NE(manifest.find("Microsoft.Windows.Common-Controls"),
             std::string_view::npos);
   EXPECT_NE(manifest.find("version=\"6.0.0.0\""), std::string_view::npos);
+  const std::string identity = "name=\"Seringue.Seringue\" version=\"" +
+                               std::to_string(kVersionMajor) + "." +
+                               std::to_string(kVersionMinor) + ".0.0\"";
+  EXPECT_NE(manifest.find(identity), std::string_view::npos) << identity;
   EXPECT_NE(manifest.find(">true/pm</dpiAware>"), std::string_view::npos);
   EXPECT_NE(manifest.find(">PerMonitorV2, PerMonitor</dpiAwareness>"),
             std::string_view::npos);
