@@ -10,8 +10,8 @@ files read it: python3-pefile the headers, the imports and the version
 record, wrestool and icotool (icoutils) the resources, objdump the code.
 
     pe_check.py seringue.exe --machine X86 --objdump i686-w64-mingw32-objdump \
-        --version 1.01
-    pe_check.py seringue.exe --machine AMD64 --version 1.01
+        --version VERSION
+    pe_check.py seringue.exe --machine AMD64 --version VERSION
 
 VERSION is project()'s, major.minor, which the version record must carry.
 
