@@ -5,13 +5,14 @@
 #   2. each fuzz target for about a minute from its seed corpus;
 #   3. the core compiled to WebAssembly (emscripten), its unit tests run
 #      under node, and the web page built;
-#   4. the program and all its tests built (the ci preset), and the web
-#      page's tests in three browsers started, running beside 5 and 6;
-#   5. the Windows programs, built with mingw-w64, tested under Wine;
-#   6. the release (scripts/release.sh into dist/), each of its files
+#   4. the Windows programs, built with mingw-w64, tested under Wine;
+#   5. the release (scripts/release.sh into dist/), each of its files
 #      installed or unpacked and started: the Debian package here, the
 #      Windows ones under Wine, the web page in Chromium;
-#   7. the rest of the program's tests, once the browsers' are done.
+#   6. the program and all its tests, the window's and the web page's
+#      included.
+# One stage at a time: beside the browsers' tests, Wine's desktop tests,
+# which run one after another, would wait for the cores at every step.
 # A table of the stages, how long each took and how it ended closes the run.
 # The packages are looked up once, here: the scripts it runs install nothing
 # again (SERINGUE_DEPS_INSTALLED, see scripts/install-deps.sh).
@@ -31,7 +32,7 @@ stage() {  # the next stage's name
 end_stage() {  # how the current stage ended
   if [[ -n $stage_name ]]; then
     local took=$((SECONDS - stage_start))
-    stage_lines+=("$(printf '%-64s %3d min %02d s  %s' "$stage_name" \
+    stage_lines+=("$(printf '%-54s %3d min %02d s  %s' "$stage_name" \
       $((took / 60)) $((took % 60)) "$1")")
   fi
   stage_name=""
@@ -41,7 +42,7 @@ summary() {  # the command's exit status
   [[ $status -eq 0 ]] || end_stage failed
   echo "== Summary"
   printf '%s\n' "${stage_lines[@]}"
-  printf '%-64s %3d min %02d s  %s\n' "Whole test command" $((SECONDS / 60)) \
+  printf '%-54s %3d min %02d s  %s\n' "Whole test command" $((SECONDS / 60)) \
     $((SECONDS % 60)) "$([[ $status -eq 0 ]] && echo passed || echo FAILED)"
 }
 trap 'summary $?' EXIT
@@ -67,17 +68,6 @@ grep -h -E "Testing: fuzz|^stat::number_of_executed_units" \
 stage "The core as WebAssembly under node, and the web page"
 on_every_core cmake --workflow --preset web
 
-# The browsers' tests cost the most, and the Windows tests leave the cores
-# idle while Wine's desktop tests run one at a time: the two side by side.
-stage "Program and tests built; the web page's tests started"
-cmake --preset ci
-on_every_core cmake --build --preset ci
-browser_log=build/ci/browser-tests.log
-on_every_core setsid ctest --preset ci -L web >"$browser_log" 2>&1 &
-browser_tests=$!
-# Not left running, browsers and all, if a stage beside them fails.
-trap 'status=$?; kill -- -"$browser_tests" 2>/dev/null || true; summary "$status"' EXIT
-
 stage "Windows programs under Wine"
 scripts/test-windows.sh
 
@@ -89,13 +79,6 @@ ctest --test-dir build/package-tests -L web --output-on-failure
 scripts/test-windows.sh \
   ctest --test-dir build/package-tests -L windows --output-on-failure
 
-stage "The web page's tests in three browsers (the rest of their time)"
-browser_status=0
-wait "$browser_tests" || browser_status=$?
-trap 'summary $?' EXIT
-cat "$browser_log"
-[[ $browser_status -eq 0 ]]
-
-stage "Program and its other tests"
-on_every_core ctest --preset ci -LE web
+stage "Program and tests"
+on_every_core cmake --workflow --preset ci
 end_stage ok
