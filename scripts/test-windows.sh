@@ -65,6 +65,12 @@ wineserver -w
 # to hold open (test discovery waits for the end of its output).
 wineserver -p
 wine cmd /c exit </dev/null >/dev/null 2>&1
+# The desktop held open from here too: without it every test that draws
+# starts Wine's desktop anew, and waits a second for it to close.
+keeper=build/win64/bin/desktop_keeper.exe
+if [[ -f $keeper ]]; then
+  start_background wine "$keeper" </dev/null >/dev/null 2>&1
+fi
 
 # The nurse's locale: French, with a decimal comma.
 in_nurse_locale() { LC_ALL=fr_FR.UTF-8 "$@"; }
