@@ -23,11 +23,18 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # the program.
 # No link timestamp: the same sources give the same bytes, whenever and
 # wherever they are built.
+# Loaded at a random address (ASLR) with no code run from data (DEP), said
+# here rather than left to the linker's defaults; and Terminal-Server aware:
+# under Remote Desktop or Citrix, where wards often run their tools, Windows
+# runs it as it is, without the shims it puts under programs made before
+# terminal servers (a Windows folder of each user's, .ini files and registry
+# keys copied for each).
 set(CMAKE_EXE_LINKER_FLAGS_INIT
   "-static -static-libgcc -static-libstdc++ \
 -Wl,--major-os-version,6 -Wl,--minor-os-version,0 \
 -Wl,--major-subsystem-version,6 -Wl,--minor-subsystem-version,0 \
--Wl,--no-insert-timestamp")
+-Wl,--no-insert-timestamp \
+-Wl,--dynamicbase -Wl,--nxcompat -Wl,--tsaware")
 # A release carries no symbol table: half the size to copy.
 set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT "-s")
 set(CMAKE_EXE_LINKER_FLAGS_MINSIZEREL_INIT "-s")

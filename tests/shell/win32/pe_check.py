@@ -3,15 +3,18 @@
 
 This reads what Windows reads before it starts the program, and what
 Explorer shows of it: the machine and image kind, the Windows it asks for,
-the DLLs and functions it needs, its link timestamp, its resources (their
-language, the version record, the icon group and the manifest) and, for the
-32-bit program, that its arithmetic is SSE2's. Debian's readers of Windows
-files read it: python3-pefile the headers, the imports and the version
-record, wrestool and icotool (icoutils) the resources, objdump the code.
+how it is loaded (ASLR, DEP, Terminal-Server awareness), the DLLs and
+functions it needs, its link timestamp, its resources (their language, the
+version record, the icon group and the manifest) and, for the 32-bit
+program, that its arithmetic is SSE2's. Debian's readers of Windows files
+read it: python3-pefile the headers, the imports and the version record,
+wrestool and icotool (icoutils) the resources, objdump the load flags and
+the code.
 
     pe_check.py seringue.exe --machine X86 --objdump i686-w64-mingw32-objdump \
         --version VERSION
-    pe_check.py seringue.exe --machine AMD64 --version VERSION
+    pe_check.py seringue.exe --machine AMD64 \
+        --objdump x86_64-w64-mingw32-objdump --version VERSION
 
 VERSION is project()'s, major.minor, which the version record must carry.
 
@@ -37,6 +40,15 @@ VISTA = (6, 0)
 RT_ICON_GROUP, RT_MANIFEST = 14, 24
 FRENCH_FRANCE = 1036
 VERSION_SIGNATURE = 0xFEEF04BD
+
+# DllCharacteristics, as objdump -p lists them, and their value: each one
+# asked for, and no other. HIGH_ENTROPY_VA (ASLR over the whole 64-bit
+# address space) is for 64-bit programs only.
+DLL_CHARACTERISTICS = {
+    "AMD64": (0x8160, ["HIGH_ENTROPY_VA", "DYNAMIC_BASE", "NX_COMPAT",
+                       "TERMINAL_SERVICE_AWARE"]),
+    "X86": (0x8140, ["DYNAMIC_BASE", "NX_COMPAT", "TERMINAL_SERVICE_AWARE"]),
+}
 
 # DLLs every Windows has: seringue.exe must need no other, so that copying
 # it is installing it.
@@ -125,6 +137,31 @@ def image_checks(image, machine):
            "%d.%d" % subsystem_version)
     yield ("no link timestamp", header.TimeDateStamp == 0,
            f"{header.TimeDateStamp:#010x}")
+
+
+def dll_characteristics(exe, objdump):
+    """The value objdump -p gives, and the flags it lists under it."""
+    listing = subprocess.run([objdump, "-p", exe], check=True,
+                             capture_output=True, text=True,
+                             env={**os.environ, "LC_ALL": "C"}).stdout
+    match = re.search(r"^DllCharacteristics\t([0-9a-f]+)\n((?:\t+\S+\n)*)",
+                      listing, re.MULTILINE)
+    if match is None:
+        return None, []
+    return int(match.group(1), 16), match.group(2).split()
+
+
+def load_flag_checks(exe, image, machine, objdump):
+    expected_value, expected_flags = DLL_CHARACTERISTICS[machine]
+    value, flags = dll_characteristics(exe, objdump)
+    yield ("load flags: " + ", ".join(expected_flags),
+           sorted(flags) == sorted(expected_flags),
+           ", ".join(flags) or "none")
+    headers_value = image.OPTIONAL_HEADER.DllCharacteristics
+    yield (f"DllCharacteristics {expected_value:#06x}",
+           value == expected_value and headers_value == expected_value,
+           f"objdump {value:#06x}, pefile {headers_value:#06x}"
+           if value is not None else "objdump lists none")
 
 
 def imported_names(entry):
@@ -233,9 +270,6 @@ def manifest_checks(manifest):
 
 
 def sse2_checks(exe, objdump):
-    if objdump is None:
-        yield ("SSE2 arithmetic", False, "no --objdump to disassemble with")
-        return
     code = output([objdump, "-d", exe])
     found = len(SSE2_DOUBLE_ARITHMETIC.findall(code))
     yield ("built for SSE2: doubles computed in SSE2 registers", found > 0,
@@ -244,6 +278,7 @@ def sse2_checks(exe, objdump):
 
 def checks(exe, image, machine, objdump, version):
     yield from image_checks(image, machine)
+    yield from load_flag_checks(exe, image, machine, objdump)
     yield from import_checks(image)
     yield from resource_checks(exe, image, version)
     if machine == "X86":
@@ -254,9 +289,9 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("exe")
     parser.add_argument("--machine", choices=sorted(MACHINES), required=True)
-    parser.add_argument("--objdump",
-                        help="the toolchain's objdump, which disassembles "
-                             "the 32-bit program")
+    parser.add_argument("--objdump", required=True,
+                        help="the toolchain's objdump, which lists the load "
+                             "flags and disassembles the 32-bit program")
     parser.add_argument("--version", required=True,
                         help="the program's version, major.minor")
     arguments = parser.parse_args()
