@@ -26,8 +26,8 @@ deb_packages=("${run_packages[@]}" dpkg-dev file)
 release_packages=(
   "${deb_packages[@]}"
   googletest libgmock-dev
-  g++-mingw-w64-i686 g++-mingw-w64-x86-64 icoutils msitools wixl faketime zip
-  osslsigncode
+  g++-mingw-w64-i686-win32 g++-mingw-w64-x86-64-win32
+  icoutils msitools wixl faketime zip osslsigncode
   emscripten nodejs node-terser node-clean-css
 )
 test_packages=(

@@ -11,8 +11,8 @@
 #                                         in the same Wine set-up, e.g.
 #                                         wine build/win64/bin/form1_test.exe
 #
-# Needs the Debian packages cmake, ninja-build, g++-mingw-w64-x86-64-posix,
-# g++-mingw-w64-i686-posix, googletest, wine, wine64, wine32:i386, xvfb,
+# Needs the Debian packages cmake, ninja-build, g++-mingw-w64-x86-64-win32,
+# g++-mingw-w64-i686-win32, googletest, wine, wine64, wine32:i386, xvfb,
 # python3, python3-pefile and icoutils: installed when it is run on its own,
 # by scripts/test.sh when run from there (SERINGUE_DEPS_INSTALLED, see
 # scripts/install-deps.sh).

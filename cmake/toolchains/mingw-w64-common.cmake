@@ -4,10 +4,13 @@
 # The including file sets SERINGUE_MINGW_TRIPLET first.
 set(CMAKE_SYSTEM_NAME Windows)
 
-# The -posix compilers: their libstdc++ has std::thread and std::async, which
-# the window's tests use while a message box holds the main thread.
-set(CMAKE_C_COMPILER ${SERINGUE_MINGW_TRIPLET}-gcc-posix)
-set(CMAKE_CXX_COMPILER ${SERINGUE_MINGW_TRIPLET}-g++-posix)
+# The compilers of the win32 thread model: the program needs no threads, and
+# those of the posix model link winpthreads in, whose imports
+# (SuspendThread, GetThreadContext, VirtualProtect, OpenProcess, ...) are
+# what endpoint protection scores a small program by. Their libstdc++ has no
+# std::thread: the window's tests start Windows threads themselves.
+set(CMAKE_C_COMPILER ${SERINGUE_MINGW_TRIPLET}-gcc-win32)
+set(CMAKE_CXX_COMPILER ${SERINGUE_MINGW_TRIPLET}-g++-win32)
 set(CMAKE_RC_COMPILER ${SERINGUE_MINGW_TRIPLET}-windres)
 
 set(CMAKE_FIND_ROOT_PATH /usr/${SERINGUE_MINGW_TRIPLET})
@@ -16,7 +19,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# libgcc, libstdc++ and winpthreads linked in: no DLL to ship with the .exe.
+# libgcc and libstdc++ linked in: no DLL to ship with the .exe.
 # Windows Vista (6.0) and later: the headers the sources are compiled against
 # declare nothing newer (_WIN32_WINNT, set with the Win32 window's sources),
 # and the PE headers say 6.0, which is what Windows checks before it starts

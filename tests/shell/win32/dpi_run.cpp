@@ -2,8 +2,8 @@
 
 #include <chrono>
 #include <cwchar>
-#include <thread>
 
+#include "joined_thread.h"
 #include "window_driver.h"
 
 namespace seringue::shell::win32::testing {
@@ -110,7 +110,7 @@ ChildRun run_tests_at_dpi(int dpi, std::wstring_view gtest_filter) {
   // Only the child's copy left: the pipe ends when the child does.
   CloseHandle(output_write);
   if (started) {
-    std::thread reader([&] { run.output = read_all(output_read); });
+    JoinedThread reader([&] { run.output = read_all(output_read); });
     const auto patience = std::chrono::milliseconds(kRunPatience).count();
     if (WaitForSingleObject(process.hProcess, static_cast<DWORD>(patience)) ==
         WAIT_OBJECT_0) {

@@ -83,6 +83,115 @@ AFTER_VISTA = {
     "TryAcquireSRWLockShared": "7",
 }
 
+# Every function seringue.exe imports, by DLL: a new one, which a change of
+# the program or of what is linked in brings, is seen and looked at before
+# it ships. The C and C++ runtimes linked in need the Tls, Semaphore and
+# CriticalSection ones, the Rtl ones unwind a 64-bit exception, and
+# mingw-w64's start-up code VirtualQuery and VirtualProtect (to relocate
+# the program's references to data in DLLs); nothing suspends a thread, reads
+# or sets its registers, or opens another process.
+AMD64_IMPORTS = {
+    "comctl32.dll": """
+        DefSubclassProc InitCommonControlsEx RemoveWindowSubclass
+        SetWindowSubclass
+    """.split(),
+    "gdi32.dll": """
+        CreateFontIndirectW CreateFontW DeleteObject GetDeviceCaps
+        GetTextExtentPoint32W GetTextFaceW GetTextMetricsW SelectObject
+        SetBkColor SetTextColor
+    """.split(),
+    "kernel32.dll": """
+        CloseHandle CompareStringOrdinal CreateSemaphoreW
+        DeleteCriticalSection EnterCriticalSection GetCurrentThreadId
+        GetLastError GetLocaleInfoEx GetModuleHandleW GetProcAddress
+        GetStartupInfoW GlobalAlloc GlobalFree GlobalLock GlobalSize
+        GlobalUnlock InitializeCriticalSection IsDBCSLeadByteEx
+        LeaveCriticalSection LoadLibraryW MulDiv MultiByteToWideChar
+        RaiseException ReleaseSemaphore RtlCaptureContext
+        RtlLookupFunctionEntry RtlUnwindEx RtlVirtualUnwind SetLastError
+        SetUnhandledExceptionFilter Sleep TlsAlloc TlsFree TlsGetValue
+        TlsSetValue VirtualProtect VirtualQuery WaitForSingleObject
+        WideCharToMultiByte __C_specific_handler
+    """.split(),
+    "msvcrt.dll": """
+        ___lc_codepage_func ___mb_cur_max_func __iob_func __set_app_type
+        __setusermatherr __wgetmainargs __winitenv _amsg_exit _cexit
+        _close _commode _errno _fmode _initterm _onexit _read _wcmdln
+        abort calloc exit fprintf fputc fputs free fwrite localeconv
+        malloc memchr memcmp memcpy memmove memset realloc signal strcmp
+        strerror strlen strncmp vfprintf wcslen
+    """.split(),
+    "ole32.dll": """
+        CoCreateInstance CoInitializeEx CoUninitialize
+    """.split(),
+    "user32.dll": """
+        AdjustWindowRectEx CallNextHookEx CloseClipboard CreateWindowExW
+        DefWindowProcW DestroyWindow DialogBoxIndirectParamW
+        DispatchMessageW DrawTextW EmptyClipboard EndDialog GetAncestor
+        GetClassInfoExW GetClientRect GetClipboardData GetDC GetDlgItem
+        GetFocus GetKeyState GetMessageW GetMonitorInfoW GetSysColor
+        GetSysColorBrush GetSystemMetrics GetWindow GetWindowLongPtrW
+        GetWindowLongW GetWindowRect GetWindowTextLengthW GetWindowTextW
+        IsChild IsDialogMessageW LoadCursorW LoadImageW MessageBoxW
+        MonitorFromWindow OpenClipboard PostQuitMessage RedrawWindow
+        RegisterClassExW ReleaseDC SendMessageW SetClipboardData
+        SetFocus SetWindowLongPtrW SetWindowPos SetWindowTextW
+        SetWindowsHookExW ShowWindow SystemParametersInfoW
+        TranslateMessage UnhookWindowsHookEx
+    """.split(),
+}
+
+X86_IMPORTS = {
+    "comctl32.dll": """
+        DefSubclassProc InitCommonControlsEx RemoveWindowSubclass
+        SetWindowSubclass
+    """.split(),
+    "gdi32.dll": """
+        CreateFontIndirectW CreateFontW DeleteObject GetDeviceCaps
+        GetTextExtentPoint32W GetTextFaceW GetTextMetricsW SelectObject
+        SetBkColor SetTextColor
+    """.split(),
+    "kernel32.dll": """
+        CloseHandle CompareStringOrdinal CreateSemaphoreW
+        DeleteCriticalSection EnterCriticalSection FreeLibrary
+        GetCurrentThreadId GetLastError GetLocaleInfoEx GetModuleHandleA
+        GetModuleHandleW GetProcAddress GetStartupInfoW GlobalAlloc
+        GlobalFree GlobalLock GlobalSize GlobalUnlock
+        InitializeCriticalSection IsDBCSLeadByteEx LeaveCriticalSection
+        LoadLibraryA LoadLibraryW MulDiv MultiByteToWideChar
+        ReleaseSemaphore SetLastError SetUnhandledExceptionFilter Sleep
+        TlsAlloc TlsFree TlsGetValue TlsSetValue VirtualProtect
+        VirtualQuery WaitForSingleObject WideCharToMultiByte
+    """.split(),
+    "msvcrt.dll": """
+        __mb_cur_max __p__commode __p__fmode __p__wcmdln __set_app_type
+        __setusermatherr __wgetmainargs __winitenv _amsg_exit _cexit
+        _close _errno _initterm _iob _onexit _read abort atoi calloc
+        exit fprintf fputc fputs free fwrite localeconv malloc memchr
+        memcmp memcpy memmove memset realloc setlocale signal strchr
+        strcmp strerror strlen strncmp vfprintf wcslen
+    """.split(),
+    "ole32.dll": """
+        CoCreateInstance CoInitializeEx CoUninitialize
+    """.split(),
+    "user32.dll": """
+        AdjustWindowRectEx CallNextHookEx CloseClipboard CreateWindowExW
+        DefWindowProcW DestroyWindow DialogBoxIndirectParamW
+        DispatchMessageW DrawTextW EmptyClipboard EndDialog GetAncestor
+        GetClassInfoExW GetClientRect GetClipboardData GetDC GetDlgItem
+        GetFocus GetKeyState GetMessageW GetMonitorInfoW GetSysColor
+        GetSysColorBrush GetSystemMetrics GetWindow GetWindowLongW
+        GetWindowRect GetWindowTextLengthW GetWindowTextW IsChild
+        IsDialogMessageW LoadCursorW LoadImageW MessageBoxW
+        MonitorFromWindow OpenClipboard PostQuitMessage RedrawWindow
+        RegisterClassExW ReleaseDC SendMessageW SetClipboardData
+        SetFocus SetWindowLongW SetWindowPos SetWindowTextW
+        SetWindowsHookExW ShowWindow SystemParametersInfoW
+        TranslateMessage UnhookWindowsHookEx
+    """.split(),
+}
+EXPECTED_IMPORTS = {"AMD64": AMD64_IMPORTS, "X86": X86_IMPORTS}
+
 EXPECTED_STRINGS = {
     "CompanyName": "Équipe seringue",
     "ProductName": "Aide à la seringue électrique",
@@ -169,7 +278,7 @@ def imported_names(entry):
             else f"#{imported.ordinal}" for imported in entry.imports]
 
 
-def import_checks(image):
+def import_checks(image, machine):
     imports = {entry.dll.decode(): imported_names(entry)
                for entry in getattr(image, "DIRECTORY_ENTRY_IMPORT", [])}
     others = [dll for dll in imports if dll.lower() not in SYSTEM_DLLS]
@@ -181,6 +290,22 @@ def import_checks(image):
     count = sum(len(names) for names in imports.values())
     yield ("no function newer than Vista imported", count and not later,
            ", ".join(later) or f"{count} functions")
+    yield from import_list_checks(imports, EXPECTED_IMPORTS[machine])
+
+
+def import_list_checks(imports, expected):
+    actual = {dll.lower(): set(names) for dll, names in imports.items()}
+    yield ("the DLLs imported: " + ", ".join(expected),
+           sorted(actual) == sorted(expected), ", ".join(sorted(actual)))
+    for dll, names in expected.items():
+        found = actual.get(dll, set())
+        missing, new = sorted(set(names) - found), sorted(found - set(names))
+        yield (f"{dll}: the {len(names)} functions expected",
+               not missing and not new,
+               "; ".join(part for part in (
+                   "new: " + ", ".join(new) if new else "",
+                   "gone: " + ", ".join(missing) if missing else "")
+                   if part) or f"{len(found)} functions")
 
 
 def version_strings(image):
@@ -279,7 +404,7 @@ def sse2_checks(exe, objdump):
 def checks(exe, image, machine, objdump, version):
     yield from image_checks(image, machine)
     yield from load_flag_checks(exe, image, machine, objdump)
-    yield from import_checks(image)
+    yield from import_checks(image, machine)
     yield from resource_checks(exe, image, version)
     if machine == "X86":
         yield from sse2_checks(exe, objdump)

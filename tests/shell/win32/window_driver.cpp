@@ -204,12 +204,12 @@ MessageBoxWatcher::~MessageBoxWatcher() { stop(); }
 
 std::optional<MessageBoxSeen> MessageBoxWatcher::stop() {
   stopping_ = true;
-  if (watcher_.joinable()) watcher_.join();
+  watcher_.join();
   return seen_;
 }
 
 std::optional<MessageBoxSeen> MessageBoxWatcher::wait() {
-  if (watcher_.joinable()) watcher_.join();
+  watcher_.join();
   return seen_;
 }
 

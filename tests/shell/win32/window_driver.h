@@ -13,8 +13,9 @@
 #include <ostream>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <utility>
+
+#include "joined_thread.h"
 
 namespace seringue::shell::win32::testing {
 
@@ -100,7 +101,7 @@ class MessageBoxWatcher {
   WhileOpen while_open_;
   std::atomic<bool> stopping_{false};
   std::optional<MessageBoxSeen> seen_;
-  std::thread watcher_;
+  JoinedThread watcher_;
 };
 
 }  // namespace seringue::shell::win32::testing
