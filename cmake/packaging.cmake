@@ -26,7 +26,7 @@ set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     WORLD_READ WORLD_EXECUTE)
 
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER
-    "The seringue developers <developers@seringue.example>")
+    "${SERINGUE_PUBLISHER} <developers@seringue.example>")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://seringue.example/")
 # Debian files medical software under science, as Debian Med's packages are.
 set(CPACK_DEBIAN_PACKAGE_SECTION science)

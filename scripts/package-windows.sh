@@ -33,6 +33,13 @@ packaging_dir=$source_dir/packaging/windows
 
 # shellcheck source=scripts/release-env.sh
 source "$source_dir/scripts/release-env.sh"
+# The package names the publisher the programs' version records name.
+publisher=$(sed -n 's/^set(SERINGUE_PUBLISHER "\(.*\)")$/\1/p' \
+  "$source_dir/CMakeLists.txt")
+if [[ -z $publisher ]]; then
+  echo "no SERINGUE_PUBLISHER in $source_dir/CMakeLists.txt" >&2
+  exit 1
+fi
 
 # A program built for the other machine would be packaged under the wrong
 # name: the arguments' order is easily swapped.
@@ -129,6 +136,7 @@ rm -f "$msi_file"
   faketime -f "$(date -d "@$SOURCE_DATE_EPOCH" '+%Y-%m-%d %H:%M:%S')" \
     wixl --arch x86 \
     -D Version="$version" \
+    -D Publisher="$publisher" \
     -D ProductCode="$product_code" \
     -D ProgramFile=seringue.exe \
     -D LicenceFile=LICENSE.txt \

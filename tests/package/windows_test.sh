@@ -212,6 +212,17 @@ zip_contents() {  # zip, arch (win64 or win32), version, source dir
   expect_equal "seringue.exe's machine and subsystem" \
     "$(program_kind "$scratch/$folder/seringue.exe")" \
     "$(format_of "$arch") Windows GUI "
+  # The publisher Explorer shows is the one the installer and the list of
+  # programs name.
+  expect_equal "seringue.exe's CompanyName" \
+    "$(company_name "$scratch/$folder/seringue.exe")" "$publisher"
+}
+
+# The version record (resource type 16) holds its texts in UTF-16, each
+# name followed by its value.
+company_name() {  # exe
+  wrestool --extract --raw --type=16 "$1" | strings --encoding=l |
+    sed -n '/^CompanyName$/{n;p;q;}'
 }
 
 # The mingw-w64 objdump reads both machines' programs; in the C locale, as

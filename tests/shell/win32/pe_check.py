@@ -193,7 +193,7 @@ X86_IMPORTS = {
 EXPECTED_IMPORTS = {"AMD64": AMD64_IMPORTS, "X86": X86_IMPORTS}
 
 EXPECTED_STRINGS = {
-    "CompanyName": "Équipe seringue",
+    "CompanyName": "The seringue developers",
     "ProductName": "Aide à la seringue électrique",
     "InternalName": "seringue",
     "OriginalFilename": "seringue.exe",

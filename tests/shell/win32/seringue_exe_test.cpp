@@ -93,7 +93,7 @@ TEST_F(SeringueExe, VersionRecordNamesTheProgramAndItsVersion) {
   const Entry entries[] = {
       {L"FileVersion", kVersionText},
       {L"ProductVersion", kVersionText},
-      {L"CompanyName", L"\u00C9quipe seringue"},
+      {L"CompanyName", L"The seringue developers"},
       {L"ProductName", L"Aide \u00E0 la seringue \u00E9lectrique"},
       {L"InternalName", L"seringue"},
       {L"OriginalFilename", L"seringue.exe"},
