@@ -90,7 +90,9 @@ AFTER_VISTA = {
 # mingw-w64's start-up code VirtualQuery and VirtualProtect (to relocate
 # the program's references to data in DLLs); nothing suspends a thread, reads
 # or sets its registers, or opens another process.
-AMD64_IMPORTS = {
+# What the window's own code calls outside user32 and the runtimes, alike on
+# both machines.
+WINDOW_IMPORTS = {
     "comctl32.dll": """
         DefSubclassProc InitCommonControlsEx RemoveWindowSubclass
         SetWindowSubclass
@@ -100,6 +102,13 @@ AMD64_IMPORTS = {
         GetTextExtentPoint32W GetTextFaceW GetTextMetricsW SelectObject
         SetBkColor SetTextColor
     """.split(),
+    "ole32.dll": """
+        CoCreateInstance CoInitializeEx CoUninitialize
+    """.split(),
+}
+
+AMD64_IMPORTS = {
+    **WINDOW_IMPORTS,
     "kernel32.dll": """
         CloseHandle CompareStringOrdinal CreateSemaphoreW
         DeleteCriticalSection EnterCriticalSection GetCurrentThreadId
@@ -121,9 +130,6 @@ AMD64_IMPORTS = {
         malloc memchr memcmp memcpy memmove memset realloc signal strcmp
         strerror strlen strncmp vfprintf wcslen
     """.split(),
-    "ole32.dll": """
-        CoCreateInstance CoInitializeEx CoUninitialize
-    """.split(),
     "user32.dll": """
         AdjustWindowRectEx CallNextHookEx CloseClipboard CreateWindowExW
         DefWindowProcW DestroyWindow DialogBoxIndirectParamW
@@ -142,15 +148,7 @@ AMD64_IMPORTS = {
 }
 
 X86_IMPORTS = {
-    "comctl32.dll": """
-        DefSubclassProc InitCommonControlsEx RemoveWindowSubclass
-        SetWindowSubclass
-    """.split(),
-    "gdi32.dll": """
-        CreateFontIndirectW CreateFontW DeleteObject GetDeviceCaps
-        GetTextExtentPoint32W GetTextFaceW GetTextMetricsW SelectObject
-        SetBkColor SetTextColor
-    """.split(),
+    **WINDOW_IMPORTS,
     "kernel32.dll": """
         CloseHandle CompareStringOrdinal CreateSemaphoreW
         DeleteCriticalSection EnterCriticalSection FreeLibrary
@@ -170,9 +168,6 @@ X86_IMPORTS = {
         exit fprintf fputc fputs free fwrite localeconv malloc memchr
         memcmp memcpy memmove memset realloc setlocale signal strchr
         strcmp strerror strlen strncmp vfprintf wcslen
-    """.split(),
-    "ole32.dll": """
-        CoCreateInstance CoInitializeEx CoUninitialize
     """.split(),
     "user32.dll": """
         AdjustWindowRectEx CallNextHookEx CloseClipboard CreateWindowExW
