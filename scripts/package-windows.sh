@@ -88,7 +88,9 @@ sign "$win64_exe" "$win32_exe"
 texts=$staging/texts
 mkdir "$texts"
 to_crlf "$source_dir/LICENSE" >"$texts/LICENSE.txt"
-to_windows_utf8 "$packaging_dir/LISEZMOI.txt" >"$texts/LISEZMOI.txt"
+# The read-me names the MSI of its own version.
+to_windows_utf8 "$packaging_dir/LISEZMOI.txt" |
+  sed "s/@SERINGUE_VERSION@/$version/g" >"$texts/LISEZMOI.txt"
 
 mkdir -p "$out_dir"
 
@@ -128,6 +130,11 @@ product_code=$(code_from "product $version")
 inputs_digest=$(cat "$wxs" "$msi_sources"/* | sha256sum | cut -d' ' -f1)
 package_code=$(code_from "package $version $inputs_digest")
 
+# The size the list of programs shows, in kilobytes as Windows counts them.
+installed_bytes=$(stat -c %s "$msi_sources/seringue.exe" \
+  "$msi_sources/LICENSE.txt" | awk '{ total += $1 } END { print total }')
+installed_kilobytes=$(((installed_bytes + 1023) / 1024))
+
 msi_file=$out_dir/seringue-$version.msi
 rm -f "$msi_file"
 # wixl dates the package with the clock, finds the files by names relative
@@ -141,15 +148,36 @@ rm -f "$msi_file"
     -D ProgramFile=seringue.exe \
     -D LicenceFile=LICENSE.txt \
     -D IconFile=seringue.ico \
+    -D InstalledKilobytes="$installed_kilobytes" \
     -o "$msi_file" "$wxs")
+# FILEVERSION of the program's version record, whose fixed part starts with
+# the signature 0xFEEF04BD: the version Windows Installer compares.
+file_version() {  # exe: major.minor.patch.build
+  python3 - "$1" <<'EOF'
+import struct
+import sys
+
+image = open(sys.argv[1], 'rb').read()
+at = image.find(struct.pack('<I', 0xFEEF04BD))
+if at < 0:
+    sys.exit(f'{sys.argv[1]} has no version record')
+high, low = struct.unpack_from('<II', image, at + 8)
+print(f'{high >> 16}.{high & 0xFFFF}.{low >> 16}.{low & 0xFFFF}')
+EOF
+}
 property() {  # name: its value in the package's Property table
   msiinfo export "$msi_file" Property | sed -n "s/^$1\t//p" | tr -d '\r'
 }
 # The summary's texts are read in its code page, 1252, and msibuild writes
-# the bytes it is given.
+# the bytes it is given. A versioned file is replaced by version, never by
+# checksum: seringue.exe's row loses the checksum wixl gave it.
 subject=$(property ProductName | iconv -f UTF-8 -t CP1252)
-msibuild "$msi_file" -s "$subject" "$(property Manufacturer)" \
-  "Intel;$(property ProductLanguage)" "{$package_code}"
+language=$(property ProductLanguage)
+program_version=$(file_version "$msi_sources/seringue.exe")
+msibuild "$msi_file" \
+  -q "UPDATE File SET Version='$program_version', Language='$language' WHERE File='seringue.exe'" \
+  -q "DELETE FROM MsiFileHash WHERE File_='seringue.exe'" \
+  -s "$subject" "$(property Manufacturer)" "Intel;$language" "{$package_code}"
 sign "$msi_file"
 
 ls -l "$out_dir/seringue-$version-win64.zip" \

@@ -23,7 +23,7 @@ function(add_windows_release_tests prefix release_dir)
       COMMAND ${windows_test} zip-run ${zip_stem}-${arch}.zip)
   endforeach()
   add_test(NAME ${prefix}.msi.contents
-    COMMAND ${windows_test} msi-contents ${msi})
+    COMMAND ${windows_test} msi-contents ${msi} ${SERINGUE_VERSION})
   add_test(NAME ${prefix}.msi.install_run_uninstall
     COMMAND ${windows_test} msi-install ${msi} ${zip_stem}-win32.zip
             ${SERINGUE_SOURCE_DIR} ${SERINGUE_VERSION})

@@ -4,13 +4,14 @@
 #   windows_test.sh zip-contents ZIP ARCH VERSION SOURCE_DIR
 #                                                       what the zip holds
 #   windows_test.sh zip-run ZIP                         unpacked and started
-#   windows_test.sh msi-contents MSI                    the package's tables
+#   windows_test.sh msi-contents MSI VERSION            the package's tables
 #   windows_test.sh msi-install MSI WIN32_ZIP SOURCE_DIR VERSION
 #                                                       installed, started,
 #                                                       removed
-#   windows_test.sh msi-upgrade MSI VERSION             replaced by a later
-#                                                       version, not the
-#                                                       other way
+#   windows_test.sh msi-upgrade MSI VERSION             replaces the release
+#                                                       before, is replaced
+#                                                       by a later one, not
+#                                                       the other way
 #   windows_test.sh signed-release DIR SOURCE_DIR WIN64_BUILD WIN32_BUILD
 #                       the release's Windows files made into DIR/release,
 #                       signed with a code-signing certificate made for the
@@ -200,8 +201,13 @@ zip_contents() {  # zip, arch (win64 or win32), version, source dir
   expect_crlf "$scratch/$folder/LICENSE.txt"
   expect_crlf "$scratch/$folder/LISEZMOI.txt"
   expect_same_text "$scratch/$folder/LICENSE.txt" "$source_dir/LICENSE"
-  expect_same_text "$scratch/$folder/LISEZMOI.txt" \
-    "$source_dir/packaging/windows/LISEZMOI.txt"
+  # The read-me names the MSI of its own version, for IT.
+  sed "s/@SERINGUE_VERSION@/$3/g" "$source_dir/packaging/windows/LISEZMOI.txt" \
+    >"$scratch/LISEZMOI.txt"
+  expect_same_text "$scratch/$folder/LISEZMOI.txt" "$scratch/LISEZMOI.txt"
+  grep -qF "msiexec /i seringue-$3.msi /qn" "$scratch/LISEZMOI.txt" ||
+    fail "LISEZMOI.txt does not tell IT of seringue-$3.msi"
+  pass "LISEZMOI.txt tells IT of seringue-$3.msi"
   # Notepad takes a text without a byte-order mark for ANSI on older
   # Windows, and shows the accents wrong.
   expect_equal "LISEZMOI.txt's first bytes" \
@@ -278,8 +284,8 @@ msi_property() {  # msi, name
   msiinfo export "$1" Property | tr -d '\r' | sed -n "s/^$2\t//p"
 }
 
-msi_contents() {  # msi
-  local msi=$1 codepage summary upgrade
+msi_contents() {  # msi, the program's version
+  local msi=$1 codepage summary upgrade action type property value
   expect_equal "ProductName" "$(msi_property "$msi" ProductName)" \
     "$product_name"
   expect_equal "Manufacturer" "$(msi_property "$msi" Manufacturer)" \
@@ -314,6 +320,74 @@ msi_contents() {  # msi
     cut -f1,2,3 | LC_ALL=C sort | tr '\t\n' '| ')
   expect_equal "the Upgrade table (code|from|to)" "$upgrade" \
     "$upgrade_code||$(msi_property "$msi" ProductVersion) $upgrade_code|$(msi_property "$msi" ProductVersion)| "
+  expect_file_rows "$msi" "$2"
+  expect_machine_shortcut "$msi" "$summary"
+  # The folder is set just after CostFinalize has resolved it, before
+  # RegisterProduct writes the list of programs' entry.
+  # Type 51 sets a property, at once (0x400, in the script, clear).
+  IFS=$'\t' read -r action type property value < <(table_rows "$msi" CustomAction)
+  expect_equal "the custom action (name|type|property|value)" \
+    "$action|$((type & 0x43F))|$property|$value" \
+    "SetARPINSTALLLOCATION|51|ARPINSTALLLOCATION|[INSTALLDIR]"
+  expect_equal "the number of custom actions" \
+    "$(table_rows "$msi" CustomAction | wc -l)" 1
+  expect_equal "the steps around SetARPINSTALLLOCATION" \
+    "$(table_rows "$msi" InstallExecuteSequence | LC_ALL=C sort -t $'\t' -k3n |
+      grep -B1 -A1 '^SetARPINSTALLLOCATION' | cut -f1 | tr '\n' ' ')" \
+    "CostFinalize SetARPINSTALLLOCATION MigrateFeatureStates "
+}
+
+table_rows() {  # msi, table: its rows, fields between tabs
+  msiinfo export "$1" "$2" | tr -d '\r' | tail -n +4
+}
+
+# Windows Installer replaces an installed file with a versioned one by
+# comparing versions, and an unversioned one only if it is unchanged since
+# installed, by its checksum: the program carries its version record's, the
+# licence a checksum.
+expect_file_rows() {  # msi, the program's version
+  local msi=$1 program
+  expect_equal "the File table (file|size|version|language)" \
+    "$(table_rows "$msi" File | cut -f1,4,5,6 | LC_ALL=C sort |
+      tr '\t\n' '| ')" \
+    "LICENSE.txt|$(stat -c %s "$(extracted "$msi" LICENSE.txt)")|| seringue.exe|$(stat -c %s "$(extracted "$msi" seringue.exe)")|$(four_part_version "$2")|1036 "
+  expect_equal "the files with a checksum" \
+    "$(table_rows "$msi" MsiFileHash | cut -f1 | tr '\n' ' ')" "LICENSE.txt "
+}
+
+# As the program's version record writes it: 1.01 is 1.1.0.0.
+four_part_version() {  # major.minor
+  echo "${1%%.*}.$((10#${1#*.})).0.0"
+}
+
+extracted() {  # msi, file name: the file, unpacked from the package
+  if [[ ! -d $scratch/extracted ]]; then
+    msiextract -C "$scratch/extracted" "$1" >/dev/null ||
+      fail "msiextract could not unpack $1"
+  fi
+  find "$scratch/extracted" -name "$2"
+}
+
+# Wine puts every shortcut in the user's Start menu: the tables say where
+# Windows puts it. ProgramMenuFolder is the all users' Programs folder in a
+# per-machine install, which ALLUSERS=1 and a package that asks for the
+# administrator's rights (bit 3 of the summary's word count clear) make.
+expect_machine_shortcut() {  # msi, its summary
+  local word_count
+  expect_equal "the Shortcut table (folder|name|component|target)" \
+    "$(table_rows "$1" Shortcut | cut -f2-5 | tr '\t\n' '| ')" \
+    "ProgramMenuFolder|$product_name|Program|[#seringue.exe] "
+  expect_equal "ProgramMenuFolder's parent" \
+    "$(table_rows "$1" Directory | awk -F '\t' '$1 == "ProgramMenuFolder" { print $2 }')" \
+    TARGETDIR
+  word_count=$(sed -n 's/^Source: \([0-9]*\) .*/\1/p' <<<"$2")
+  [[ -n $word_count ]] || fail "the summary has no word count: $2"
+  (((word_count & 8) == 0)) ||
+    fail "the package installs without the administrator (word count $word_count)"
+  pass "the package asks for the administrator (word count $word_count)"
+  [[ -z $(msi_property "$1" MSIINSTALLPERUSER) ]] ||
+    fail "MSIINSTALLPERUSER makes the install the user's"
+  pass "no MSIINSTALLPERUSER"
 }
 
 msi_install() {  # msi, the 32-bit zip, source dir, the program's version
@@ -327,9 +401,12 @@ msi_install() {  # msi, the 32-bit zip, source dir, the program's version
   ignore_installer_containers=yes
   snapshot before
 
+  # The log IT asks for, outside drive C:, which is compared.
   status=0
-  wine msiexec /i "$msi" /qn >"$scratch/msiexec.out" 2>&1 || status=$?
+  wine msiexec /i "$msi" /qn /l*v "$(winepath -w "$scratch/install.log")" \
+    >"$scratch/msiexec.out" 2>&1 || status=$?
   expect_equal "msiexec /i's exit status" "$status" 0
+  expect_install_log "$scratch/install.log" "$product_code" "$version"
 
   expect_equal "the program folder's files" \
     "$(cd "$program_dir" && find . -mindepth 1 -printf '%y %P\n' |
@@ -354,6 +431,14 @@ msi_install() {  # msi, the 32-bit zip, source dir, the program's version
     "$(registry_value "$scratch/uninstall" DisplayVersion)" "$version"
   expect_equal "the list of programs' publisher" \
     "$(registry_value "$scratch/uninstall" Publisher)" "$publisher"
+  expect_equal "the list of programs' install location" \
+    "$(registry_value "$scratch/uninstall" InstallLocation)" \
+    "C:\\Program Files (x86)\\seringue\\"
+  # Windows sets EstimatedSize from the File table's sizes itself; Wine
+  # writes 0 there, and the package's own figure under Size.
+  expect_equal "the list of programs' size, in kilobytes" \
+    "$(registry_value "$scratch/uninstall" Size)" \
+    "$(kilobytes_in "$program_dir")"
 
   # Started as the shortcut says (`wine start` of a shortcut returns at
   # once, without the program's status).
@@ -374,11 +459,30 @@ msi_install() {  # msi, the 32-bit zip, source dir, the program's version
   expect_unchanged_since before "installing and removing the package"
 }
 
-# A later version's package, as the same sources would give it: its own
-# version, product code and package code, its Upgrade rows around its own
-# version.
-make_later_package() {  # msi, later version, later product code, output
-  local tables=$scratch/later-tables
+# Windows writes the verbose log in the ANSI code page, here 1252; among its
+# lines, every property of the install as it ended.
+expect_install_log() {  # log, product code, version
+  local log=$scratch/install.utf8.log line
+  [[ -s $1 ]] || fail "msiexec wrote no log"
+  iconv -f CP1252 -t UTF-8 "$1" | tr -d '\r' >"$log" ||
+    fail "the log is not code page 1252"
+  for line in "ProductName = $product_name" "ProductVersion = $3" \
+    "ProductCode = $2" "Manufacturer = $publisher"; do
+    grep -qxF "Property(S): $line" "$log" ||
+      fail "the log has no line \"Property(S): $line\""
+    pass "the log says \"Property(S): $line\""
+  done
+}
+
+kilobytes_in() {  # folder: its files' sizes, in kilobytes rounded up
+  find "$1" -type f -printf '%s\n' |
+    awk '{ bytes += $1 } END { print int((bytes + 1023) / 1024) }'
+}
+
+# Another version's package, as far as an upgrade sees it: its version,
+# product code and package code, its Upgrade rows around its own version.
+make_package_of() {  # msi, version, product code, package code, output
+  local tables=$scratch/tables-$2
   mkdir -p "$tables"
   printf '%s\n' \
     $'UpgradeCode\tVersionMin\tVersionMax\tLanguage\tAttributes\tRemove\tActionProperty' \
@@ -387,53 +491,77 @@ make_later_package() {  # msi, later version, later product code, output
     "$upgrade_code"$'\t\t'"$2"$'\t\t1\t\tWIX_UPGRADE_DETECTED' \
     "$upgrade_code"$'\t'"$2"$'\t\t\t2\t\tWIX_DOWNGRADE_DETECTED' \
     >"$tables/Upgrade.idt"
-  cp "$1" "$4"
-  msibuild "$4" \
+  cp "$1" "$5"
+  msibuild "$5" \
     -q "UPDATE Property SET Value='$2' WHERE Property='ProductVersion'" \
     -q "UPDATE Property SET Value='$3' WHERE Property='ProductCode'" \
     -i "$tables/Upgrade.idt" \
     -s "$(iconv -f UTF-8 -t CP1252 <<<"$product_name")" "$publisher" \
-    "Intel;1036" "{5E2B6C1D-7A4F-4B8E-9C3D-2F1A0E9D8C7B}" ||
-    fail "could not make the later package"
+    "Intel;1036" "$4" ||
+    fail "could not make the package of $2"
 }
 
+# The release before this one, 1.00, and its product code, as its package
+# holds them.
+readonly earlier_version=1.00
+readonly earlier_product_code="{00399D5F-53A8-58C4-AE14-67AD23C2F9CE}"
+
+# The list of programs' entries of the program: each one's key and version.
+program_entries() {
+  registry_export 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' \
+    "$scratch/entries"
+  awk -v name="\"DisplayName\"=\"$product_name\"" '
+    /^\[/ { key = $0; sub(/.*\\/, "", key); sub(/\]$/, "", key) }
+    $0 == name { named[key] = 1 }
+    /^"DisplayVersion"=/ { version[key] = $0; sub(/^[^=]*="/, "", version[key]); sub(/"$/, "", version[key]) }
+    END { for (key in named) print key, version[key] }' "$scratch/entries" |
+    LC_ALL=C sort | tr '\n' ' '
+}
+
+install_quietly() {  # msi: msiexec /i's status
+  local status=0
+  wine msiexec /i "$1" /qn >/dev/null 2>&1 || status=$?
+  echo "$status"
+}
+
+# 1.00 installed, then this version over it, then a later one over this,
+# then this one again, refused; each time one entry in the list of programs.
 msi_upgrade() {  # msi, the program's version
-  local msi=$1 version=$2 later_version later_msi status
-  local later_code="{0F8E7D6C-5B4A-4392-8170-6F5E4D3C2B1A}"
-  local uninstall='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
-  local current_key later_key
+  local msi=$1 version=$2 product_code later_version earlier_msi later_msi
+  local later_code="{0F8E7D6C-5B4A-4392-8170-6F5E4D3C2B1A}" status
   expect_utf8_locale
+  product_code=$(msi_property "$msi" ProductCode)
+  [[ $product_code != "$earlier_product_code" ]] ||
+    fail "this version has $earlier_version's product code"
+  earlier_msi=$scratch/seringue-$earlier_version.msi
+  make_package_of "$msi" "$earlier_version" "$earlier_product_code" \
+    "{7C1D2E3F-4A5B-4C6D-8E7F-9A0B1C2D3E4F}" "$earlier_msi"
   later_version="$((${version%%.*} + 1)).00"
   later_msi=$scratch/seringue-$later_version.msi
-  make_later_package "$msi" "$later_version" "$later_code" "$later_msi"
-  current_key="$uninstall\\$(msi_property "$msi" ProductCode)"
-  later_key="$uninstall\\$later_code"
+  make_package_of "$msi" "$later_version" "$later_code" \
+    "{5E2B6C1D-7A4F-4B8E-9C3D-2F1A0E9D8C7B}" "$later_msi"
   keep_out_of_linux_menus
   ignore_installer_containers=yes
   snapshot before
 
-  status=0
-  wine msiexec /i "$msi" /qn >/dev/null 2>&1 || status=$?
-  expect_equal "msiexec /i $version's exit status" "$status" 0
-  status=0
-  wine msiexec /i "$later_msi" /qn >/dev/null 2>&1 || status=$?
-  expect_equal "msiexec /i $later_version's exit status" "$status" 0
-  registry_export "$later_key" "$scratch/uninstall"
-  expect_equal "the list of programs' version" \
-    "$(registry_value "$scratch/uninstall" DisplayVersion)" "$later_version"
-  if wine reg query "$current_key" >/dev/null 2>&1; then
-    fail "$version is still installed beside $later_version"
-  fi
-  pass "$later_version replaced $version"
+  expect_equal "msiexec /i $earlier_version's exit status" \
+    "$(install_quietly "$earlier_msi")" 0
+  expect_equal "the list of programs' entries" "$(program_entries)" \
+    "$earlier_product_code $earlier_version "
+  expect_equal "msiexec /i $version's exit status over $earlier_version" \
+    "$(install_quietly "$msi")" 0
+  expect_equal "the list of programs' entries" "$(program_entries)" \
+    "$product_code $version "
+  expect_equal "msiexec /i $later_version's exit status over $version" \
+    "$(install_quietly "$later_msi")" 0
+  expect_equal "the list of programs' entries" "$(program_entries)" \
+    "$later_code $later_version "
 
-  status=0
-  wine msiexec /i "$msi" /qn >/dev/null 2>&1 || status=$?
+  status=$(install_quietly "$msi")
   [[ $status -ne 0 ]] || fail "$version installed over $later_version"
-  if wine reg query "$current_key" >/dev/null 2>&1 ||
-    ! wine reg query "$later_key" >/dev/null 2>&1; then
-    fail "$version replaced $later_version"
-  fi
   pass "$version refuses to replace $later_version (status $status)"
+  expect_equal "the list of programs' entries" "$(program_entries)" \
+    "$later_code $later_version "
 
   status=0
   wine msiexec /x "$later_msi" /qn >/dev/null 2>&1 || status=$?
@@ -493,8 +621,8 @@ unix_path() {  # a C:\ path
   echo "$WINEPREFIX/drive_c/${path//\\//}"
 }
 
-registry_value() {  # .reg text, name: the string value
-  sed -n "s/^\"$2\"=\"\\(.*\\)\"$/\\1/p" "$1"
+registry_value() {  # .reg text, name: the string value, unescaped
+  sed -n "s/^\"$2\"=\"\\(.*\\)\"$/\\1/p" "$1" | sed 's/\\\\/\\/g'
 }
 
 # --- Signatures -------------------------------------------------------------
@@ -687,14 +815,14 @@ unsigned() {  # source dir, win64 build, win32 build
 }
 
 usage() {
-  sed -n '2,23s/^# \{0,1\}//p' "$0" >&2
+  sed -n '2,24s/^# \{0,1\}//p' "$0" >&2
   exit 2
 }
 
 case ${1:-}:$# in
   zip-contents:5) zip_contents "$2" "$3" "$4" "$5" ;;
   zip-run:2) zip_run "$2" ;;
-  msi-contents:2) msi_contents "$2" ;;
+  msi-contents:3) msi_contents "$2" "$3" ;;
   msi-install:5) msi_install "$2" "$3" "$4" "$5" ;;
   msi-upgrade:3) msi_upgrade "$2" "$3" ;;
   signed-release:5) signed_release "$2" "$3" "$4" "$5" ;;
