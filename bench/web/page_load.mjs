@@ -3,8 +3,9 @@
 // floor: the bytes each needs before it answers the keyboard (each file it
 // had fetched by then held back in turn: those without which it does not
 // answer), those it had fetched by then, and those of the whole first
-// visit (the service worker's install included), brotli-compressed as a
-// compressing web server sends them, and how long headless
+// visit (the service worker's install included, a file fetched twice
+// counted twice), brotli-compressed as a compressing web server sends them
+// with a tag on each, and how long headless
 // Chromium takes from the start of navigation until the form answers (the
 // page's mark, "seringue-interactive"), with the processor as it is and
 // slowed four times, as a ward tablet's may be. Page and yardstick take
@@ -14,6 +15,7 @@
 //
 // SITE_DIR defaults to build/web/site; RUNS to 15. Needs tests/web's
 // node_modules (npm ci --prefix tests/web) and Debian's chromium.
+import { createHash } from 'node:crypto';
 import { readFile } from 'node:fs/promises';
 import { createServer } from 'node:http';
 import { fileURLToPath } from 'node:url';
@@ -54,11 +56,21 @@ async function startCompressingServer(root) {
       }));
     }
     const body = compressed.get(file);
+    const caching = {
+      'Cache-Control': kDigestNamed.test(pathname) ? 'public, max-age=31536000, immutable' : 'no-cache',
+      ETag: `"${createHash('sha256').update(body).digest('hex').slice(0, 16)}"`,
+    };
+    // A copy the browser asks about, still current: no body again.
+    if (request.headers['if-none-match'] === caching.ETag) {
+      response.writeHead(304, caching).end();
+      responses.push({ pathname, bytes: 0 });
+      return;
+    }
     response.writeHead(200, {
       'Content-Type': mimeTypeOf(file),
       'Content-Encoding': 'br',
       'Content-Length': body.length,
-      'Cache-Control': kDigestNamed.test(pathname) ? 'public, max-age=31536000, immutable' : 'no-cache',
+      ...caching,
     });
     response.end(body);
     responses.push({ pathname, bytes: body.length });
@@ -192,9 +204,12 @@ const column = (text) => String(text).padStart(30);
 const row = (label, page, yard, ratio) =>
   console.log(`${label.padEnd(40)}${column(page)}${column(yard)}${ratio ? column(ratio) : ''}`);
 
-// The bytes of the paths, each counted once, as the first visit fetched them.
+// The bytes of the paths, each counted once, as the first visit fetched them
+// first.
 const bytesOf = (visit, pathnames) => [...new Set(pathnames)].reduce(
     (sum, pathname) => sum + (visit.fetched.find(([fetched]) => fetched === pathname)?.[1] ?? 0), 0);
+// Every byte the visit fetched, a path fetched twice counted twice.
+const allBytesOf = (visit) => visit.fetched.reduce((sum, [, bytes]) => sum + bytes, 0);
 
 const [firstPage] = of('page', 1);
 console.log('what the page fetched on its first visit (brotli bytes; * needed to answer, + fetched by then):');
@@ -208,14 +223,14 @@ for (const [pathname, bytes] of firstPage.fetched) {
 }
 console.log(`\nfirst visits over ${runs} interleaved runs, headless Chromium:`);
 row('', 'page', 'yardstick', 'page / yardstick');
-const bytes = (name, pathnamesOf) => median(of(name, 1).map((visit) => bytesOf(visit, pathnamesOf(visit))));
-for (const [label, pathnamesOf] of [
-  ['bytes needed to answer (brotli)', (name) => () => needed.get(name)],
-  ['bytes fetched when it answers (brotli)', () => (visit) => visit.arrived],
-  ['bytes of the whole visit (brotli)', () => (visit) => visit.fetched.map(([pathname]) => pathname)],
+const bytes = (name, bytesOfVisit) => median(of(name, 1).map(bytesOfVisit));
+for (const [label, bytesOfVisit] of [
+  ['bytes needed to answer (brotli)', (name) => (visit) => bytesOf(visit, needed.get(name))],
+  ['bytes fetched when it answers (brotli)', () => (visit) => bytesOf(visit, visit.arrived)],
+  ['bytes of the whole visit (brotli)', () => allBytesOf],
 ]) {
-  const page = bytes('page', pathnamesOf('page'));
-  const yard = bytes('yardstick', pathnamesOf('yardstick'));
+  const page = bytes('page', bytesOfVisit('page'));
+  const yard = bytes('yardstick', bytesOfVisit('yardstick'));
   row(label, kb(page), kb(yard), (page / yard).toFixed(2));
 }
 for (const slowdown of slowdowns) {

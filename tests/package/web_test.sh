@@ -42,8 +42,11 @@ contents() {  # zip, version
   # from its list would be missing with the network gone. The page is kept
   # as the site's root; the larger icons only serve to install it, online.
   local kept site_files
-  kept=$(unzip -p "$zip" "$folder/sw.js" |
-    sed -n "s|^  '\./\(.*\)',$|\1|p" | LC_ALL=C sort)
+  # Its two lists, made smaller by the build or not: the files they name.
+  kept=$(unzip -p "$zip" "$folder/sw.js" | tr -d '\n' |
+    grep -o -E "k(DigestNamed|FreshNamed) ?= ?\[[^]]*\]" |
+    grep -o -E "[\"']\./[^\"']*[\"']" |
+    sed -E "s/^[\"']\.\///; s/[\"']$//" | LC_ALL=C sort)
   site_files=$( (echo; echo "$listing" | sed "s|^$folder/||" |
     grep -v -x -e sw.js -e LICENSE.txt -e LISEZMOI.txt -e index.html \
       -e icons/seringue-192.png -e icons/seringue-512.png -e icons/seringue.svg) |

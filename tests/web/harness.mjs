@@ -18,6 +18,7 @@
 // setViewportSize and viewportSize. Anything else is Chromium's alone, and a
 // test that needs it says so where it is skipped.
 import { execFileSync } from 'node:child_process';
+import { createHash } from 'node:crypto';
 import { existsSync, accessSync, constants as fsConstants, readdirSync, readFileSync } from 'node:fs';
 import { readFile, realpath, stat } from 'node:fs/promises';
 import { createServer } from 'node:http';
@@ -153,13 +154,16 @@ async function answerFor(root, pathname, override) {
 }
 
 // Serves the site on 127.0.0.1 at a free port. `requests` lists every request
-// the server received, in order: { method, url }. `override` (see answerFor)
-// serves a path otherwise than the folder holds it: missing, of another
-// type, or another text.
+// the server received, in order: { method, url, status }. `override` (see
+// answerFor) serves a path otherwise than the folder holds it: missing, of
+// another type, or another text. Each file has a tag, its digest, as a web
+// server gives one: a browser that asks whether its copy is still current
+// gets 304 and no body if it is.
 export async function startSite(root = siteFolder(), { override = null } = {}) {
   const requests = [];
   const server = createServer(async (request, response) => {
-    requests.push({ method: request.method, url: request.url });
+    const seen = { method: request.method, url: request.url, status: null };
+    requests.push(seen);
     response.setHeader('X-Content-Type-Options', 'nosniff');
     response.setHeader('Cache-Control', 'no-cache');
     if (request.method !== 'GET' && request.method !== 'HEAD') {
@@ -174,7 +178,14 @@ export async function startSite(root = siteFolder(), { override = null } = {}) {
       return;
     }
     const { status, type, body } = await answerFor(root, pathname, override);
-    response.writeHead(status, { 'Content-Type': type, 'Content-Length': Buffer.byteLength(body) });
+    const tagged = status === 200 ? { ETag: `"${createHash('sha256').update(body).digest('hex').slice(0, 16)}"` } : {};
+    if (tagged.ETag !== undefined && request.headers['if-none-match'] === tagged.ETag) {
+      seen.status = 304;
+      response.writeHead(304, tagged).end();
+      return;
+    }
+    seen.status = status;
+    response.writeHead(status, { 'Content-Type': type, 'Content-Length': Buffer.byteLength(body), ...tagged });
     response.end(request.method === 'HEAD' ? undefined : body);
   });
   await new Promise((resolveListen, reject) => {

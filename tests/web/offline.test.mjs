@@ -116,10 +116,12 @@ test('after one visit the form works with the network cut', async (t) => {
 
 // What the worker keeps costs a first visit nothing more than the page
 // loaded: the files named after their content come from the browser's
-// cache, and only the page itself is fetched again, afresh, for the worker.
+// cache, and the worker asks the server whether the page the browser has
+// just loaded is still its own, and is told so without the page again.
 // WebKit's worker fetches the files named after their digest a second time,
-// past the copies the page's own loading left in the browser's cache.
-const kFetchedTwice = h.engine === 'webkit' && "WebKit's worker fetches the digest-named files again";
+// and the page whole, past the copies the page's own loading left in the
+// browser's cache.
+const kFetchedTwice = h.engine === 'webkit' && "WebKit's worker fetches the page's files again";
 
 test("a first visit fetches each file once, the worker's copies included", async (t) => {
   const ownSite = await h.startSite();
@@ -128,6 +130,8 @@ test("a first visit fetches each file once, the worker's copies included", async
   assert.equal((await h.serviceWorkerState(page)).script, `${ownSite.origin}/sw.js`);
   const fetched = (path) => ownSite.requests.filter((request) => request.url === path).length;
   await t.test('the page, by the page and by its worker', () => assert.equal(fetched('/'), 2));
+  await t.test("the worker's copy of the page, not sent again", { todo: kFetchedTwice }, () => assert.deepEqual(
+      ownSite.requests.filter((request) => request.url === '/').map((request) => request.status), [200, 304]));
   await t.test('the page, kept once: not again as its index.html', () => assert.equal(fetched('/index.html'), 0));
   for (const plain of ['seringue.js', 'seringue.css', 'seringue-core.js', 'seringue-core.wasm', 'picture.png', 'sw.js']) {
     await t.test(plain, { todo: plain !== 'sw.js' && kFetchedTwice }, () => assert.equal(fetched(`/${h.siteName(plain)}`), 1));

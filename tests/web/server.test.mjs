@@ -1,6 +1,7 @@
 // The test server itself, on a folder of its own: the types it serves files
 // with, nothing outside the site folder whatever the path says, no folder
-// listing, every request recorded, and a stop that cuts the network.
+// listing, a copy still current not sent again, every request recorded,
+// and a stop that cuts the network.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdir, mkdtemp, rm, symlink, writeFile } from 'node:fs/promises';
@@ -38,14 +39,19 @@ after(async () => {
 });
 
 // A request with its path sent as written, never normalised by the client.
-function raw(method, path, server = site) {
+function raw(method, path, server = site, headers = {}) {
   return new Promise((resolve, reject) => {
     const url = new URL(server.origin);
-    const req = request({ host: url.hostname, port: url.port, method, path, agent: false }, (response) => {
+    const req = request({ host: url.hostname, port: url.port, method, path, headers, agent: false }, (response) => {
       const chunks = [];
       response.on('data', (chunk) => chunks.push(chunk));
       response.on('end', () =>
-        resolve({ status: response.statusCode, type: response.headers['content-type'], body: Buffer.concat(chunks).toString() }),
+        resolve({
+          status: response.statusCode,
+          type: response.headers['content-type'],
+          tag: response.headers.etag,
+          body: Buffer.concat(chunks).toString(),
+        }),
       );
     });
     req.on('error', reject);
@@ -135,17 +141,39 @@ test('an override serves a path otherwise than the folder holds it', async (t) =
   t.after(() => overridden.stop());
   for (const row of kOverrides) {
     await t.test(`${row.path} ${JSON.stringify(row.given)}`, async () => {
-      const response = await raw('GET', row.path, overridden);
-      assert.deepEqual(response, { status: row.status, type: row.type, body: row.body });
+      const { status, type, body } = await raw('GET', row.path, overridden);
+      assert.deepEqual({ status, type, body }, { status: row.status, type: row.type, body: row.body });
     });
   }
   assert.deepEqual(asked, kOverrides.map((row) => row.path), 'the override is asked for each path');
 });
 
+// As a browser asks whether its copy is still current: by the tag the file
+// came with.
+test('a copy still current is not sent again', async (t) => {
+  const first = await raw('GET', '/style.css');
+  assert.match(first.tag ?? '', /^"[0-9a-f]{16}"$/);
+  const kAsked = [
+    { name: 'its own tag', tag: first.tag, status: 304, body: '' },
+    { name: "another file's tag", tag: (await raw('GET', '/app.js')).tag, status: 200, body: 'body{}' },
+    { name: 'a tag of no file', tag: '"0000000000000000"', status: 200, body: 'body{}' },
+  ];
+  for (const { name, tag, status, body } of kAsked) {
+    await t.test(name, async () => {
+      const answer = await raw('GET', '/style.css', site, { 'If-None-Match': tag });
+      assert.deepEqual({ status: answer.status, body: answer.body }, { status, body });
+    });
+  }
+});
+
 test('every request recorded, and a stop refuses the next', async () => {
   const before = site.requests.length;
   await raw('GET', '/app.js?x=1');
-  assert.deepEqual(site.requests.slice(before), [{ method: 'GET', url: '/app.js?x=1' }]);
+  await raw('GET', '/missing.js');
+  assert.deepEqual(site.requests.slice(before), [
+    { method: 'GET', url: '/app.js?x=1', status: 200 },
+    { method: 'GET', url: '/missing.js', status: 404 },
+  ]);
   await site.stop();
   await assert.rejects(raw('GET', '/index.html'), { code: 'ECONNREFUSED' });
 });

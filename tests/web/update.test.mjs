@@ -69,10 +69,11 @@ async function startPythonServer(t, folder) {
   return `http://127.0.0.1:${port}/`;
 }
 
-// The name the release's worker gives its cache, as its sw.js writes it.
+// The name the release's worker gives its cache, as its sw.js writes it,
+// made smaller by the build or not.
 async function cacheName(release, url) {
   const worker = await readFile(join(release, 'sw.js'), 'utf8');
-  const digest = worker.match(/^const kCache = `\$\{kCachePrefix\}([0-9a-f]+)`;$/m);
+  const digest = worker.match(/\bkCache ?= ?`\$\{kCachePrefix\}([0-9a-f]{16})`/);
   assert.ok(digest, 'sw.js names no cache');
   return `seringue ${url} ${digest[1]}`;
 }

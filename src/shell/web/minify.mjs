@@ -1,12 +1,14 @@
 // Writes a file of the page as Debian's terser (a script) or clean-css (the
 // stylesheet) makes it smaller, its meaning and its syntax kept (no newer
-// syntax than it is written in): the page is sent before the form answers,
-// and a ward's network may be slow.
+// syntax than it is written in), or the page itself without its comments:
+// the page is sent before the form answers, and a ward's network may be
+// slow.
 //
-//   NODE_PATH=/usr/share/nodejs node minify.mjs module|classic|stylesheet IN OUT
+//   NODE_PATH=/usr/share/nodejs node minify.mjs module|classic|stylesheet|page IN OUT
 //
 // A module is read as one, its own names shortened; a classic script keeps
-// its global names.
+// its global names. The page's comments are its developers' alone: nothing
+// in it holds "<!--" but a comment.
 import { readFile, writeFile } from 'node:fs/promises';
 import { createRequire } from 'node:module';
 
@@ -14,6 +16,7 @@ import { createRequire } from 'node:module';
 const require = createRequire(import.meta.url);
 
 async function minified(kind, text) {
+  if (kind === 'page') return text.replace(/<!--[^]*?-->\n?/g, '');
   if (kind === 'stylesheet') {
     const CleanCSS = require('clean-css');
     const { styles, errors, warnings } = new CleanCSS().minify(text);
@@ -25,7 +28,7 @@ async function minified(kind, text) {
 }
 
 const [kind, input, output] = process.argv.slice(2);
-if (!['module', 'classic', 'stylesheet'].includes(kind) || output === undefined) {
-  throw new Error('usage: node minify.mjs module|classic|stylesheet IN OUT');
+if (!['module', 'classic', 'stylesheet', 'page'].includes(kind) || output === undefined) {
+  throw new Error('usage: node minify.mjs module|classic|stylesheet|page IN OUT');
 }
 await writeFile(output, await minified(kind, await readFile(input, 'utf8')));
