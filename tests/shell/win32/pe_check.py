@@ -90,8 +90,10 @@ AFTER_VISTA = {
 # mingw-w64's start-up code VirtualQuery and VirtualProtect (to relocate
 # the program's references to data in DLLs); nothing suspends a thread, reads
 # or sets its registers, or opens another process.
-# What the window's own code calls outside user32 and the runtimes, alike on
-# both machines.
+# What the window's own code calls outside the runtimes, alike on both
+# machines. In user32 the one difference is where a window keeps its own
+# data: GetWindowLongPtrW and SetWindowLongPtrW exist on 64-bit Windows
+# alone, and 32-bit headers make them GetWindowLongW and SetWindowLongW.
 WINDOW_IMPORTS = {
     "comctl32.dll": """
         DefSubclassProc InitCommonControlsEx RemoveWindowSubclass
@@ -106,6 +108,21 @@ WINDOW_IMPORTS = {
         CoCreateInstance CoInitializeEx CoUninitialize
     """.split(),
 }
+WINDOW_USER32_IMPORTS = """
+        AdjustWindowRectEx CallNextHookEx CloseClipboard CreateWindowExW
+        DefWindowProcW DestroyWindow DialogBoxIndirectParamW
+        DispatchMessageW DrawTextW EmptyClipboard EndDialog GetAncestor
+        GetClassInfoExW GetClientRect GetClipboardData GetDC GetDlgItem
+        GetFocus GetKeyState GetMessageW GetMonitorInfoW GetSysColor
+        GetSysColorBrush GetSystemMetrics GetWindow GetWindowLongW
+        GetWindowRect GetWindowTextLengthW GetWindowTextW IsChild
+        IsDialogMessageW LoadCursorW LoadImageW MessageBoxW
+        MonitorFromWindow OpenClipboard PostQuitMessage RedrawWindow
+        RegisterClassExW ReleaseDC SendMessageW SetClipboardData
+        SetFocus SetWindowPos SetWindowTextW SetWindowsHookExW
+        ShowWindow SystemParametersInfoW TranslateMessage
+        UnhookWindowsHookEx
+""".split()
 
 AMD64_IMPORTS = {
     **WINDOW_IMPORTS,
@@ -130,21 +147,8 @@ AMD64_IMPORTS = {
         malloc memchr memcmp memcpy memmove memset realloc signal strcmp
         strerror strlen strncmp vfprintf wcslen
     """.split(),
-    "user32.dll": """
-        AdjustWindowRectEx CallNextHookEx CloseClipboard CreateWindowExW
-        DefWindowProcW DestroyWindow DialogBoxIndirectParamW
-        DispatchMessageW DrawTextW EmptyClipboard EndDialog GetAncestor
-        GetClassInfoExW GetClientRect GetClipboardData GetDC GetDlgItem
-        GetFocus GetKeyState GetMessageW GetMonitorInfoW GetSysColor
-        GetSysColorBrush GetSystemMetrics GetWindow GetWindowLongPtrW
-        GetWindowLongW GetWindowRect GetWindowTextLengthW GetWindowTextW
-        IsChild IsDialogMessageW LoadCursorW LoadImageW MessageBoxW
-        MonitorFromWindow OpenClipboard PostQuitMessage RedrawWindow
-        RegisterClassExW ReleaseDC SendMessageW SetClipboardData
-        SetFocus SetWindowLongPtrW SetWindowPos SetWindowTextW
-        SetWindowsHookExW ShowWindow SystemParametersInfoW
-        TranslateMessage UnhookWindowsHookEx
-    """.split(),
+    "user32.dll": WINDOW_USER32_IMPORTS + ["GetWindowLongPtrW",
+                                           "SetWindowLongPtrW"],
 }
 
 X86_IMPORTS = {
@@ -169,21 +173,7 @@ X86_IMPORTS = {
         memcmp memcpy memmove memset realloc setlocale signal strchr
         strcmp strerror strlen strncmp vfprintf wcslen
     """.split(),
-    "user32.dll": """
-        AdjustWindowRectEx CallNextHookEx CloseClipboard CreateWindowExW
-        DefWindowProcW DestroyWindow DialogBoxIndirectParamW
-        DispatchMessageW DrawTextW EmptyClipboard EndDialog GetAncestor
-        GetClassInfoExW GetClientRect GetClipboardData GetDC GetDlgItem
-        GetFocus GetKeyState GetMessageW GetMonitorInfoW GetSysColor
-        GetSysColorBrush GetSystemMetrics GetWindow GetWindowLongW
-        GetWindowRect GetWindowTextLengthW GetWindowTextW IsChild
-        IsDialogMessageW LoadCursorW LoadImageW MessageBoxW
-        MonitorFromWindow OpenClipboard PostQuitMessage RedrawWindow
-        RegisterClassExW ReleaseDC SendMessageW SetClipboardData
-        SetFocus SetWindowLongW SetWindowPos SetWindowTextW
-        SetWindowsHookExW ShowWindow SystemParametersInfoW
-        TranslateMessage UnhookWindowsHookEx
-    """.split(),
+    "user32.dll": WINDOW_USER32_IMPORTS + ["SetWindowLongW"],
 }
 EXPECTED_IMPORTS = {"AMD64": AMD64_IMPORTS, "X86": X86_IMPORTS}
 
