@@ -15,13 +15,12 @@
 //
 // SITE_DIR defaults to build/web/site; RUNS to 15. Needs tests/web's
 // node_modules (npm ci --prefix tests/web) and Debian's chromium.
-import { createHash } from 'node:crypto';
 import { readFile } from 'node:fs/promises';
 import { createServer } from 'node:http';
 import { fileURLToPath } from 'node:url';
 import { brotliCompressSync, constants } from 'node:zlib';
 
-import { fileForPath, launchBrowser, mimeTypeOf } from '../../tests/web/harness.mjs';
+import { entityTag, fileForPath, launchBrowser, mimeTypeOf } from '../../tests/web/harness.mjs';
 
 const site = process.argv[2] ?? 'build/web/site';
 const runs = Number(process.argv[3] ?? 15);
@@ -58,7 +57,7 @@ async function startCompressingServer(root) {
     const body = compressed.get(file);
     const caching = {
       'Cache-Control': kDigestNamed.test(pathname) ? 'public, max-age=31536000, immutable' : 'no-cache',
-      ETag: `"${createHash('sha256').update(body).digest('hex').slice(0, 16)}"`,
+      ETag: entityTag(body),
     };
     // A copy the browser asks about, still current: no body again.
     if (request.headers['if-none-match'] === caching.ETag) {

@@ -103,6 +103,12 @@ const kMimeTypes = new Map([
   ['.txt', 'text/plain; charset=utf-8'],
 ]);
 
+// The tag a web server gives a file (ETag), by which a browser asks whether
+// its copy is still current: here its digest.
+export function entityTag(body) {
+  return `"${createHash('sha256').update(body).digest('hex').slice(0, 16)}"`;
+}
+
 export function mimeTypeOf(path) {
   return kMimeTypes.get(extname(path).toLowerCase()) ?? 'application/octet-stream';
 }
@@ -178,7 +184,7 @@ export async function startSite(root = siteFolder(), { override = null } = {}) {
       return;
     }
     const { status, type, body } = await answerFor(root, pathname, override);
-    const tagged = status === 200 ? { ETag: `"${createHash('sha256').update(body).digest('hex').slice(0, 16)}"` } : {};
+    const tagged = status === 200 ? { ETag: entityTag(body) } : {};
     if (tagged.ETag !== undefined && request.headers['if-none-match'] === tagged.ETag) {
       seen.status = 304;
       response.writeHead(304, tagged).end();
